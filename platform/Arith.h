@@ -1,0 +1,69 @@
+#pragma once
+// Checked number conversions and integer arithmetic: rounding halves to even, truncation toward zero,
+// and the class library's overflow, range and invalid-operation failures instead of undefined behaviour.
+#include "platform/Fehler.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+// Round to the nearest integer, halves to even. A value that is not finite or lies outside the
+// 64-bit range raises EInvalidOp.
+int64_t Round(double x);
+// Drop the fraction toward zero; same failures as Round.
+int64_t Trunc(double x);
+// Fractional part, with the sign of x.
+inline double Frac(double x) {
+    return x - std::trunc(x);
+}
+
+// A 64-bit value that must fit into 32 bits (the range check of an assignment).
+inline int32_t Int32(int64_t v) {
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+        throw ERangeError();
+    return static_cast<int32_t>(v);
+}
+inline int32_t RoundInt(double x) {
+    return Int32(Round(x));
+}
+inline int32_t TruncInt(double x) {
+    return Int32(Trunc(x));
+}
+
+// Saturating conversion for pixel coordinates of far-away points: NaN gives 0, the rest is clamped
+// to the 32-bit range before rounding.
+int32_t SatRound(double x);
+int32_t SatTrunc(double x);
+
+// Overflow-checked integer arithmetic (EIntOverflow).
+template <typename T>
+inline T AddChecked(T a, T b) {
+    T r;
+    if (__builtin_add_overflow(a, b, &r)) throw EIntOverflow();
+    return r;
+}
+template <typename T>
+inline T SubChecked(T a, T b) {
+    T r;
+    if (__builtin_sub_overflow(a, b, &r)) throw EIntOverflow();
+    return r;
+}
+template <typename T>
+inline T MulChecked(T a, T b) {
+    T r;
+    if (__builtin_mul_overflow(a, b, &r)) throw EIntOverflow();
+    return r;
+}
+// Integer division truncating toward zero ("div") and its remainder ("mod"); 0 raises EZeroDivide.
+template <typename T>
+inline T Div(T a, T b) {
+    if (b == 0) throw EZeroDivide();
+    if (b == -1) return SubChecked<T>(0, a);
+    return a / b;
+}
+template <typename T>
+inline T Mod(T a, T b) {
+    if (b == 0) throw EZeroDivide();
+    if (b == -1) return 0;
+    return a % b;
+}

@@ -1,0 +1,1 @@
+// The application shell's library; its windows and commands live beside this file.
