@@ -37,6 +37,21 @@ struct TFarbanteile {
     int32_t B;
 };
 
+// A colour as three bytes, red first (the two colours of a vegetation cell).
+struct TFarbBytes {
+    uint8_t R;
+    uint8_t G;
+    uint8_t B;
+};
+
+// Pixel columns and rows in the order of TGeoRechteck.
+struct TPixelRechteck {
+    int32_t XMin;
+    int32_t XMax;
+    int32_t YMin;
+    int32_t YMax;
+};
+
 struct TGeoRechteck {
     double LonMin;
     double LonMax;
@@ -155,7 +170,7 @@ struct TKartenEinstellungen {
 constexpr std::size_t EinstellungsGroesse = 4848;
 
 static_assert(std::is_trivially_copyable_v<TKartenEinstellungen>);
-static_assert(sizeof(TFarbanteile) == 12);
+static_assert(sizeof(TFarbanteile) == 12 && sizeof(TFarbBytes) == 3 && sizeof(TPixelRechteck) == 16);
 static_assert(sizeof(TGeoRechteck) == 32);
 static_assert(sizeof(THoehenStufe) == 32 && offsetof(THoehenStufe, Von) == 4 &&
               offsetof(THoehenStufe, Bis) == 12 && offsetof(THoehenStufe, Farbe) == 20);

@@ -4,7 +4,9 @@
 
 #include <string>
 
-TPixelGraphic::TPixelGraphic(int breite, int hoehe) { SetSize(breite, hoehe); }
+TPixelGraphic::TPixelGraphic(int breite, int hoehe) {
+    SetSize(breite, hoehe);
+}
 
 void TPixelGraphic::SetSize(int breite, int hoehe) {
     if (breite < 0 || hoehe < 0) throw ERangeError();
@@ -13,8 +15,8 @@ void TPixelGraphic::SetSize(int breite, int hoehe) {
     if (breite == 0 || hoehe == 0) return;
     QImage neu(breite, hoehe, QImage::Format_BGR888);
     if (neu.isNull())
-        throw ESpeicherMangel("Nicht genug Arbeitsspeicher für ein Bild von " + std::to_string(breite) + " x " +
-                              std::to_string(hoehe) + " Pixeln");
+        throw ESpeicherMangel("Nicht genug Arbeitsspeicher für ein Bild von " + std::to_string(breite) +
+                              " x " + std::to_string(hoehe) + " Pixeln");
     bild_ = std::move(neu);
 }
 
