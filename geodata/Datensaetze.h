@@ -29,7 +29,7 @@ struct TWinkelEintrag {
 
 struct TFlussEintrag {
     int32_t Nummer; // -1 = empty
-    double Laenge;
+    TDouble Laenge;
     TGeoRechteck Bereich;
     Boolean Gezeichnet;
     Boolean Flaeche;
@@ -40,8 +40,8 @@ struct TFlussEintrag {
 struct TSeeEintrag {
     int32_t Nummer; // -1 = empty
     int32_t Eltern; // 0 a lake; > 0 island of that lake; < 0 island of the area river -Eltern
-    double Inselgroesse;
-    double Groesse;
+    TDouble Inselgroesse;
+    TDouble Groesse;
     TGeoRechteck Bereich;
     Boolean Gezeichnet;
     Boolean HatInseln;
@@ -50,8 +50,8 @@ struct TSeeEintrag {
 
 struct TSerieEintrag {
     TFeld<int32_t, 1, 50> Mitglieder; // > 0 river, < 0 minus a lake, 0 unused; first -1 = empty
-    double EigenLaenge;
-    double StartLaenge;
+    TDouble EigenLaenge;
+    TDouble StartLaenge;
     int32_t GroessenSerie;
     TGeoRechteck Bereich;
 };
@@ -62,8 +62,8 @@ struct TStadtEintrag {
     int32_t Reserve2;
     int32_t Einwohner;
     TGeoRechteck Bereich;
-    double Laenge;
-    double Breite;
+    TDouble Laenge;
+    TDouble Breite;
     TShortString<43> Name;
 };
 

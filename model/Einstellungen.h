@@ -3,6 +3,7 @@
 // the map settings file and every pre-defined extract file. The in-memory struct has the file's
 // layout exactly (4848 bytes, little-endian, fields aligned to their size but at most 4).
 #include "model/Feld.h"
+#include "model/Gepackt.h"
 #include "platform/ShortString.h"
 
 #include <cstddef>
@@ -53,17 +54,17 @@ struct TPixelRechteck {
 };
 
 struct TGeoRechteck {
-    double LonMin;
-    double LonMax;
-    double LatMin; // northern edge: latitudes grow southward, -90 is the North Pole
-    double LatMax;
+    TDouble LonMin;
+    TDouble LonMax;
+    TDouble LatMin; // northern edge: latitudes grow southward, -90 is the North Pole
+    TDouble LatMax;
 };
 
 struct THoehenStufe {
     Boolean Aktiv;
     uint8_t Pad1[3];
-    double Von;
-    double Bis;
+    TDouble Von;
+    TDouble Bis;
     TFarbanteile Farbe;
 };
 
@@ -94,10 +95,10 @@ struct TKartenEinstellungen {
     TGeoRechteck Ausschnitt;
     TQualitaet Qualitaet;
     uint8_t Pad1[3];
-    double ZentrumLon;
-    double ZentrumLat;
-    double ScrollAnteilX;
-    double ScrollAnteilY;
+    TDouble ZentrumLon;
+    TDouble ZentrumLat;
+    TDouble ScrollAnteilX;
+    TDouble ScrollAnteilY;
     TLandFaerbung LandQuelle;
     uint8_t Pad2[3];
     TFarbanteile LandFarbe;
