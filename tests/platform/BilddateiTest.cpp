@@ -1,0 +1,363 @@
+#include "platform/Bilddatei.h"
+
+#include "TestHilfen.h"
+
+#include <QImage>
+#include <QImageWriter>
+#include <algorithm>
+#include <cctype>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <random>
+#include <sys/resource.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb PixelRgb(const TPixelGraphic& bild, int x, int y) {
+    const uint8_t* p = bild.ScanLine(y) + 3 * x;
+    return {p[2], p[1], p[0]};
+}
+
+void SetzeRgb(TPixelGraphic& bild, int x, int y, Rgb c) {
+    uint8_t* p = bild.ScanLine(y) + 3 * x;
+    p[0] = static_cast<uint8_t>(c.b);
+    p[1] = static_cast<uint8_t>(c.g);
+    p[2] = static_cast<uint8_t>(c.r);
+}
+
+// A picture of varied colours: gradients in red and green, a finer pattern in blue, and in the first
+// row the grey values on both sides of the black threshold of PBM files.
+TPixelGraphic Testbild(int w = 37, int h = 23) {
+    TPixelGraphic bild(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            SetzeRgb(bild, x, y, {x * 255 / (w - 1), y * 255 / (h - 1), (x * 37 + y * 91) % 256});
+    SetzeRgb(bild, 0, 0, {127, 127, 127});
+    SetzeRgb(bild, 1, 0, {128, 128, 128});
+    SetzeRgb(bild, 2, 0, {0, 0, 0});
+    SetzeRgb(bild, 3, 0, {255, 255, 255});
+    return bild;
+}
+
+TPixelGraphic Rauschen(int w, int h) {
+    TPixelGraphic bild(w, h);
+    std::mt19937 zufall(7);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < 3 * w; ++x)
+            bild.ScanLine(y)[x] = static_cast<uint8_t>(zufall());
+    return bild;
+}
+
+// What a picture becomes in a format: grey for PGM, black or white for PBM, itself otherwise.
+Rgb Erwartet(const Rgb& c, TBildDateiFormat format) {
+    const int grau = BildGrauwert(c.r, c.g, c.b);
+    if (format == bfPGM) return {grau, grau, grau};
+    if (format == bfPBM) return grau < BildSchwarzSchwelle ? Rgb{0, 0, 0} : Rgb{255, 255, 255};
+    return c;
+}
+
+// Largest and mean absolute difference per sample between a picture and what it should become.
+struct Abweichung {
+    int max = 0;
+    double mittel = 0;
+};
+
+template <typename Lesen>
+Abweichung Vergleichen(const TPixelGraphic& original, TBildDateiFormat format, Lesen gelesen) {
+    Abweichung a;
+    int64_t summe = 0;
+    for (int y = 0; y < original.Height(); ++y)
+        for (int x = 0; x < original.Width(); ++x) {
+            const Rgb e = Erwartet(PixelRgb(original, x, y), format);
+            const Rgb g = gelesen(x, y);
+            for (int d : {std::abs(e.r - g.r), std::abs(e.g - g.g), std::abs(e.b - g.b)}) {
+                a.max = std::max(a.max, d);
+                summe += d;
+            }
+        }
+    a.mittel = double(summe) / (3.0 * original.Width() * original.Height());
+    return a;
+}
+
+struct Format {
+    const char* endung;
+    TBildDateiFormat format;
+    int toleranz;  // JPEG is lossy: the largest difference of a sample ...
+    double mittel; // ... and the mean one (the blue pattern of the test picture is nearly noise)
+};
+const Format alleFormate[] = {{".bmp", bfBMP, 0, 0}, {".jpg", bfJPG, 40, 7}, {".pbm", bfPBM, 0, 0},
+                              {".pgm", bfPGM, 0, 0}, {".png", bfPNG, 0, 0},  {".ppm", bfPPM, 0, 0},
+                              {".tga", bfTGA, 0, 0}, {".tif", bfTIF, 0, 0}};
+
+TEST(Bilddatei, FilterListAndExtensions) {
+    const char* texte[] = {"BMP - Bitmap (*.bmp)",
+                           "JPG - JPEG (JFIF compliant) (*.jpg)",
+                           "PBM - Portable Bitmap (*.pbm)",
+                           "PGM - Portable Graymap (*.pgm)",
+                           "PNG - Portable Network Graphics (*.png)",
+                           "PPM - Portable Pixelmap (*.ppm)",
+                           "TGA - Truevision Targa (*.tga)",
+                           "TIF - Tagged Image File Format (*.tif)",
+                           "All files (*)",
+                           "All picture files (*.bmp *.jpg *.pbm *.pgm *.png *.ppm *.tga *.tif)"};
+    auto speichern = BildSpeicherFilterTexte();
+    auto oeffnen = BildOeffnenFilterTexte();
+    ASSERT_EQ(speichern.size(), 8u);
+    ASSERT_EQ(oeffnen.size(), 10u);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(oeffnen[i], texte[i]);
+        if (i < 8) {
+            EXPECT_EQ(speichern[i], texte[i]);
+        }
+    }
+    EXPECT_STREQ(BildOeffnenFilter[BildOeffnenFilterStart - 1].Text, "All picture files");
+    EXPECT_STREQ(BildOeffnenFilter[9].Muster, "*.bmp; *.jpg; *.pbm; *.pgm; *.png; *.ppm; *.tga; *.tif;");
+
+    // The filter index of each format, both ways, without regard to case.
+    for (const Format& f : alleFormate) {
+        EXPECT_EQ(BildEndungAusFormat(f.format), f.endung);
+        EXPECT_EQ(BildFormatAusEndung(f.endung), f.format);
+        EXPECT_EQ(BildFormatAusEndung(f.endung + 1), f.format);
+        EXPECT_EQ(BildFormatAusPfad(std::string("Maps/World") + f.endung), f.format);
+        std::string gross = f.endung;
+        for (char& c : gross)
+            c = static_cast<char>(std::toupper(c));
+        EXPECT_EQ(BildFormatAusEndung(gross), f.format) << gross;
+    }
+    EXPECT_EQ(BildFormatAusEndung(".JpEg"), bfJPG);
+    EXPECT_EQ(BildFormatAusEndung(".Tiff"), bfTIF);
+    for (const char* p : {"Karte", "Karte.gif", "Karte.", "Karte.bmp.gz", "Maps.png/Karte"})
+        EXPECT_EQ(BildFormatAusPfad(p), bfUnbekannt) << p;
+    EXPECT_EQ(BildEndungAusFormat(0), "");
+    EXPECT_EQ(BildEndungAusFormat(9), "");
+
+    EXPECT_EQ(BildEndungErgaenzen("/m/Karte", 5), "/m/Karte.png");
+    EXPECT_EQ(BildEndungErgaenzen("/m/Karte.v2", 2), "/m/Karte.v2.jpg");
+    EXPECT_EQ(BildEndungErgaenzen("/m/Karte.TIF", 1), "/m/Karte.TIF");
+}
+
+TEST(Bilddatei, EveryFormatRoundTrips) {
+    TTempOrdner ordner;
+    const TPixelGraphic original = Testbild();
+    for (const Format& f : alleFormate) {
+        SCOPED_TRACE(f.endung);
+        const std::string pfad = ordner.Unter(std::string("Karte") + f.endung);
+        BildSpeichern(original, pfad);
+        TPixelGraphic gelesen;
+        BildLaden(pfad, gelesen);
+        ASSERT_EQ(gelesen.Width(), 37);
+        ASSERT_EQ(gelesen.Height(), 23);
+        Abweichung a = Vergleichen(original, f.format, [&](int x, int y) { return PixelRgb(gelesen, x, y); });
+        EXPECT_LE(a.max, f.toleranz);
+        EXPECT_LE(a.mittel, f.mittel);
+
+        // An independent decoder (Qt's) reads the same pixels.
+        QImage qt(QString::fromStdString(pfad));
+        ASSERT_FALSE(qt.isNull());
+        ASSERT_EQ(qt.size(), QSize(37, 23));
+        a = Vergleichen(original, f.format, [&](int x, int y) {
+            QRgb p = qt.pixel(x, y);
+            return Rgb{qRed(p), qGreen(p), qBlue(p)};
+        });
+        EXPECT_LE(a.max, f.toleranz);
+
+        // The same bytes from memory give the same picture.
+        std::vector<uint8_t> bytes = LeseAlles(pfad);
+        TPixelGraphic ausSpeicher;
+        BildAusSpeicherLaden(bytes.data(), bytes.size(), f.format, ausSpeicher);
+        ASSERT_EQ(ausSpeicher.Height(), 23);
+        for (int y = 0; y < 23; ++y)
+            EXPECT_EQ(std::memcmp(ausSpeicher.ScanLine(y), gelesen.ScanLine(y), 3 * 37), 0);
+    }
+    // PBM is thresholded at 128 of the grey value: 127 is black, 128 white.
+    TPixelGraphic pbm;
+    BildLaden(ordner.Unter("Karte.pbm"), pbm);
+    EXPECT_EQ(pbm.Pixel(0, 0), 0x000000);
+    EXPECT_EQ(pbm.Pixel(1, 0), 0xffffff);
+}
+
+TEST(Bilddatei, FileLayouts) {
+    TTempOrdner ordner;
+    const TPixelGraphic bild = Testbild();
+    auto schreiben = [&](const std::string& name) {
+        BildSpeichern(bild, ordner.Unter(name));
+        return LeseAlles(ordner.Unter(name));
+    };
+    auto u32 = [](const std::vector<uint8_t>& d, std::size_t i) {
+        return uint32_t(d[i] | d[i + 1] << 8 | d[i + 2] << 16 | uint32_t(d[i + 3]) << 24);
+    };
+    // BMP: rows of 111 bytes padded to 112, bottom-up, 96 dpi.
+    auto bmp = schreiben("a.BMP");
+    ASSERT_EQ(bmp.size(), 54u + 112 * 23);
+    EXPECT_EQ(u32(bmp, 2), bmp.size());
+    EXPECT_EQ(u32(bmp, 10), 54u);
+    EXPECT_EQ(u32(bmp, 14), 40u);
+    EXPECT_EQ(u32(bmp, 22), 23u);
+    EXPECT_EQ(bmp[28], 24);
+    EXPECT_EQ(u32(bmp, 38), 3780u);
+    EXPECT_EQ(std::memcmp(&bmp[54], bild.ScanLine(22), 111), 0); // first row stored: the bottom one
+    EXPECT_EQ(bmp[54 + 111], 0);
+    // JPEG: JFIF at 96 dpi.
+    auto jpg = schreiben("a.Jpg");
+    EXPECT_EQ(std::string(jpg.begin() + 6, jpg.begin() + 11), std::string("JFIF\0", 5));
+    EXPECT_EQ(jpg[13], 1);
+    EXPECT_EQ(jpg[14] << 8 | jpg[15], 96);
+    // PNG, TIFF (little-endian), PNM headers.
+    auto png = schreiben("a.pNg");
+    EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
+    auto tif = schreiben("a.TIFF");
+    EXPECT_EQ(std::string(tif.begin(), tif.begin() + 4), std::string("II*\0", 4));
+    auto ppm = schreiben("a.PPM");
+    EXPECT_EQ(std::string(ppm.begin(), ppm.begin() + 13), "P6\n37 23\n255\n");
+    EXPECT_EQ(ppm.size(), 13u + 3 * 37 * 23);
+    EXPECT_EQ(schreiben("a.pgm").size(), 13u + 37 * 23);
+    auto pbm = schreiben("a.pbm");
+    EXPECT_EQ(std::string(pbm.begin(), pbm.begin() + 9), "P4\n37 23\n");
+    EXPECT_EQ(pbm.size(), 9u + 5 * 23);
+    // TGA: type 2, 24 bits, origin lower left, bottom row first, then the TGA 2.0 footer.
+    auto tga = schreiben("a.Tga");
+    ASSERT_EQ(tga.size(), 18u + 111 * 23 + 26);
+    EXPECT_EQ(tga[2], 2);
+    EXPECT_EQ(tga[12] | tga[13] << 8, 37);
+    EXPECT_EQ(tga[16], 24);
+    EXPECT_EQ(tga[17], 0);
+    EXPECT_EQ(std::memcmp(&tga[18], bild.ScanLine(22), 111), 0);
+    EXPECT_EQ(std::string(tga.end() - 18, tga.end()), std::string("TRUEVISION-XFILE.\0", 18));
+}
+
+TEST(Bilddatei, SizeLimitsOfTheFormats) {
+    struct Fall {
+        TBildDateiFormat format;
+        int64_t breite, hoehe;
+        bool passt;
+    };
+    const Fall faelle[] = {
+        // BMP: 54 + row * height must stay within 4 GiB - 1; a row of 65536 pixels has 196608 bytes.
+        {bfBMP, 65536, 21845, true},
+        {bfBMP, 65536, 21846, false},
+        {bfBMP, 50000, 50000, false},
+        {bfBMP, 37000, 38000, true},
+        {bfBMP, 1431655746, 1, true},
+        {bfBMP, 1431655747, 1, false},
+        {bfBMP, 0x80000000LL, 1, false},
+        {bfJPG, 65500, 65500, true},
+        {bfJPG, 65501, 10, false},
+        {bfJPG, 10, 65501, false},
+        {bfTGA, 65535, 65535, true},
+        {bfTGA, 65536, 1, false},
+        {bfPNG, 1000000, 1000000, true},
+        {bfPNG, 1000001, 1, false},
+        {bfTIF, 50000, 50000, true},
+        {bfPPM, 50000, 50000, true},
+        {bfPBM, 1, 1, true},
+        {bfPGM, 0, 5, false},
+        {bfPNG, 5, 0, false},
+    };
+    for (const Fall& f : faelle) {
+        if (f.passt) {
+            EXPECT_NO_THROW(BildGroessePruefen(f.format, f.breite, f.hoehe)) << f.format << " " << f.breite;
+        } else {
+            EXPECT_THROW(BildGroessePruefen(f.format, f.breite, f.hoehe), EBildFormatFehler)
+                << f.format << " " << f.breite << " x " << f.hoehe;
+        }
+    }
+    try {
+        BildGroessePruefen(bfBMP, 50000, 50000);
+    } catch (const EBildFormatFehler& e) {
+        EXPECT_NE(std::string(e.what()).find("50000 x 50000"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("BMP"), std::string::npos) << e.what();
+    }
+}
+
+// Every file in a folder with its content.
+std::map<std::string, std::vector<uint8_t>> Inhalt(const std::string& ordner) {
+    std::map<std::string, std::vector<uint8_t>> r;
+    for (const auto& e : fs::directory_iterator(ordner))
+        r[e.path().filename().string()] =
+            fs::is_regular_file(e.path()) ? LeseAlles(e.path().string()) : std::vector<uint8_t>{};
+    return r;
+}
+
+TEST(Bilddatei, RefusedSaveWritesNothing) {
+    TTempOrdner ordner;
+    const std::string alt = ordner.Schreiben("Karte.tga", std::string("alte Karte"));
+    ordner.Schreiben("Karte.gif", std::string("alte Karte"));
+    const auto vorher = Inhalt(ordner.Pfad());
+    // Too wide for TGA: refused before the file is touched.
+    EXPECT_THROW(BildSpeichern(TPixelGraphic(65536, 1), alt), EBildFormatFehler);
+    // No format for the extension, or none at all.
+    EXPECT_THROW(BildSpeichern(Testbild(), ordner.Unter("Karte.gif")), EBildFormatFehler);
+    EXPECT_THROW(BildSpeichern(Testbild(), ordner.Unter("Karte")), EBildFormatFehler);
+    // An empty picture.
+    EXPECT_THROW(BildSpeichern(TPixelGraphic(), ordner.Unter("Karte.tga")), EBildFormatFehler);
+    EXPECT_EQ(Inhalt(ordner.Pfad()), vorher);
+}
+
+// Lowers the process's file size limit for one test (it binds root as well): a write beyond it fails
+// with EFBIG as on a full disk.
+class TDateigrenze {
+public:
+    explicit TDateigrenze(rlim_t grenze) {
+        alterSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &alt_);
+        rlimit neu = alt_;
+        neu.rlim_cur = grenze;
+        setrlimit(RLIMIT_FSIZE, &neu);
+    }
+    ~TDateigrenze() {
+        setrlimit(RLIMIT_FSIZE, &alt_);
+        std::signal(SIGXFSZ, alterSignal_);
+    }
+
+private:
+    rlimit alt_;
+    void (*alterSignal_)(int);
+};
+
+TEST(Bilddatei, FailedWriteLeavesTheOldFile) {
+    TTempOrdner ordner;
+    const TPixelGraphic bild = Rauschen(300, 200); // larger than the limit in every format
+    for (const Format& f : alleFormate) {
+        SCOPED_TRACE(f.endung);
+        const std::string pfad = ordner.Schreiben(std::string("Karte") + f.endung, std::string("alte Karte"));
+        const auto vorher = Inhalt(ordner.Pfad());
+        {
+            TDateigrenze grenze(4096);
+            EXPECT_THROW(BildSpeichern(bild, pfad), EInOutError);
+        }
+        EXPECT_EQ(Inhalt(ordner.Pfad()), vorher); // old file as it was, no temporary left
+        // Without the limit the same save succeeds and replaces the old file.
+        BildSpeichern(bild, pfad);
+        TPixelGraphic gelesen;
+        BildLaden(pfad, gelesen);
+        EXPECT_EQ(gelesen.Width(), 300);
+    }
+    // A folder in the target's place cannot be replaced.
+    fs::create_directory(ordner.Unter("Ordner.png"));
+    const auto vorher = Inhalt(ordner.Pfad());
+    EXPECT_THROW(BildSpeichern(bild, ordner.Unter("Ordner.png")), EInOutError);
+    EXPECT_EQ(Inhalt(ordner.Pfad()), vorher);
+    // A missing folder.
+    EXPECT_THROW(BildSpeichern(bild, ordner.Unter("fehlt/Karte.png")), EInOutError);
+}
+
+TEST(Bilddatei, LoadRefusesUnknownAndMissing) {
+    TTempOrdner ordner;
+    TPixelGraphic bild = Testbild(5, 5);
+    ordner.Schreiben("a.gif", std::string("GIF89a"));
+    EXPECT_THROW(BildLaden(ordner.Unter("a.gif"), bild), EBildFormatFehler);
+    EXPECT_THROW(BildLaden(ordner.Unter("fehlt.png"), bild), EInOutError);
+    EXPECT_EQ(bild.Width(), 5); // unchanged
+}
+
+} // namespace
