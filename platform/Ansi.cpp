@@ -73,6 +73,10 @@ std::string Utf8ToAnsi(std::string_view utf8) {
             }
             u = (u << 6) | (f & 0x3F);
         }
+        // Overlong forms (an ASCII character or NUL in disguise), surrogates and values beyond
+        // Unicode are malformed too.
+        constexpr char32_t kleinste[4] = {0, 0x80, 0x800, 0x10000};
+        if (gut && (u < kleinste[folge] || (u >= 0xD800 && u <= 0xDFFF) || u > 0x10FFFF)) gut = false;
         if (!gut) {
             s += '?';
             ++i;

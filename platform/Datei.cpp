@@ -35,11 +35,11 @@ fs::path Komponente(const fs::path& ordner, const std::string& name) {
     fs::path genau = ordner / name;
     std::error_code ec;
     if (fs::symlink_status(genau, ec).type() != fs::file_type::not_found && !ec) return genau;
+    // Stepped with an error code: a folder that fails while it is listed ends the search instead of
+    // throwing a filesystem_error past the callers, which expect EInOutError.
     fs::directory_iterator it(ordner.empty() ? fs::path(".") : ordner, ec);
-    if (!ec) {
-        for (const auto& eintrag : it) {
-            if (SameText(eintrag.path().filename().string(), name)) return ordner / eintrag.path().filename();
-        }
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        if (SameText(it->path().filename().string(), name)) return ordner / it->path().filename();
     }
     return genau;
 }
