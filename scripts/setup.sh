@@ -9,6 +9,11 @@ orbi_packages() {
 }
 
 orbi_install_packages() {
+    orbi_install_debs
+    orbi_install_locale
+}
+
+orbi_install_debs() {
     local missing=()
     local p
     for p in $(orbi_packages); do
@@ -25,6 +30,18 @@ orbi_install_packages() {
     export DEBIAN_FRONTEND=noninteractive
     $sudo apt-get -o DPkg::Lock::Timeout=300 update
     $sudo apt-get -o DPkg::Lock::Timeout=300 install -y --no-install-recommends "${missing[@]}"
+}
+
+# The number tests also run under a German locale (decimal comma), to show that number texts do not
+# depend on it; generate it once when it is missing. A failure only makes that test skip.
+orbi_install_locale() {
+    if locale -a 2>/dev/null | grep -ix 'de_DE.utf8' >/dev/null; then
+        return 0
+    fi
+    local sudo=""
+    if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+    echo "Generating the locale de_DE.UTF-8"
+    $sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "Could not generate de_DE.UTF-8; its test is skipped"
 }
 
 # orbi_build DIR [cmake options...]
