@@ -1,0 +1,351 @@
+#include "platform/Thread.h"
+
+#include "platform/Fehler.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QMetaObject>
+#include <QThread>
+#include <QTimer>
+#include <QtGlobal>
+#include <algorithm>
+#include <cerrno>
+#include <mutex>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The thread that loaded the program: the main thread while no application object exists.
+const std::thread::id startThread = std::this_thread::get_id();
+
+std::mutex behandlerSperre;
+std::function<void(std::exception_ptr)> ausnahmeBehandler;
+
+// The threads whose synchronised calls the main thread is running just now (innermost last). Only
+// the main thread touches it. Waiting for one of them there could never end.
+std::vector<std::thread::id> synchronisierendeThreads;
+
+QCoreApplication* App() {
+    return QCoreApplication::instance();
+}
+
+// A posted no-op wakes the main thread from its wait for events (WaitFor).
+void HauptThreadWecken() {
+    if (QCoreApplication* a = App())
+        QMetaObject::invokeMethod(
+            a, [] {}, Qt::QueuedConnection);
+}
+
+std::string AusnahmeText(std::exception_ptr fehler) {
+    try {
+        std::rethrow_exception(fehler);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "Unbekannte Ausnahme";
+    }
+}
+
+int NiceAbstand(TThreadPriority p) {
+    switch (p) {
+    case TThreadPriority::tpIdle:
+        return 19;
+    case TThreadPriority::tpLowest:
+        return 10;
+    case TThreadPriority::tpLower:
+        return 5;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+bool IstHauptThread() {
+    if (QCoreApplication* a = App()) return QThread::currentThread() == a->thread();
+    return std::this_thread::get_id() == startThread;
+}
+
+void Synchronize(const std::function<void()>& f) {
+    QCoreApplication* a = App();
+    if (!a || IstHauptThread()) {
+        f();
+        return;
+    }
+    const std::thread::id aufrufer = std::this_thread::get_id();
+    std::exception_ptr fehler;
+    bool gelaufen = false;
+    // The blocking call hands f over and back through a semaphore, so what f wrote is visible here.
+    bool angenommen = QMetaObject::invokeMethod(
+        a,
+        [&] {
+            gelaufen = true;
+            synchronisierendeThreads.push_back(aufrufer);
+            try {
+                f();
+            } catch (...) {
+                fehler = std::current_exception();
+            }
+            synchronisierendeThreads.pop_back();
+        },
+        Qt::BlockingQueuedConnection);
+    // A call that the application dropped unrun (it was shutting down) releases us as well.
+    if (!angenommen || !gelaufen) throw Exception("Der Hauptthread nimmt keine Aufrufe mehr an");
+    if (fehler) std::rethrow_exception(fehler);
+}
+
+void Queue(const std::function<void()>& f) {
+    auto aufruf = [f] {
+        try {
+            f();
+        } catch (...) {
+            AusnahmeMelden(std::current_exception());
+        }
+    };
+    QCoreApplication* a = App();
+    if (!a) {
+        aufruf();
+        return;
+    }
+    QMetaObject::invokeMethod(a, aufruf, Qt::QueuedConnection);
+}
+
+void ProcessMessages() {
+    QCoreApplication::processEvents();
+}
+
+void AusnahmeBehandlerSetzen(std::function<void(std::exception_ptr)> behandler) {
+    std::lock_guard<std::mutex> sperre(behandlerSperre);
+    ausnahmeBehandler = std::move(behandler);
+}
+
+void AusnahmeMelden(std::exception_ptr fehler) {
+    if (!fehler) return;
+    std::function<void(std::exception_ptr)> behandler;
+    {
+        std::lock_guard<std::mutex> sperre(behandlerSperre);
+        behandler = ausnahmeBehandler;
+    }
+    if (behandler) {
+        try {
+            behandler(fehler);
+            return;
+        } catch (...) {
+            // A failing handler must not take the program down; fall back to the error output.
+        }
+    }
+    qWarning("%s", AusnahmeText(fehler).c_str());
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+namespace {
+// What the running thread shares with its object; it outlives the object when the object is
+// deleted while the thread finishes (FreeOnTerminate, or deletion from the end handler).
+struct Zustand {
+    std::atomic<bool> beendet{false};
+    std::mutex sperre;   // guards id, tid and the nice values
+    std::thread::id id;  // the running thread, set by itself (the std::thread is assigned later)
+    pid_t tid = 0;       // the kernel's id of the running thread, 0 before its start
+    int grundNice = 0;   // the nice value it started with
+    int gesetztNice = 0; // the nice value it has now
+};
+
+// The object a pending automatic start refers to; the destructor empties it.
+struct StartAnker {
+    std::mutex sperre;
+    TThread* thread = nullptr;
+};
+
+void NiceSetzen(Zustand& z, TThreadPriority p) {
+    // Caller holds z.sperre. Failures (no privilege to raise again) leave it as it is.
+    if (z.tid == 0) return;
+    int ziel = std::min(19, z.grundNice + NiceAbstand(p));
+    if (ziel == z.gesetztNice) return;
+    if (::setpriority(PRIO_PROCESS, static_cast<id_t>(z.tid), ziel) == 0) z.gesetztNice = ziel;
+}
+
+bool ImThread(Zustand& z) {
+    std::lock_guard<std::mutex> sperre(z.sperre);
+    return z.id == std::this_thread::get_id();
+}
+} // namespace
+
+struct TThread::Innen {
+    std::thread faden;
+    std::shared_ptr<Zustand> zustand = std::make_shared<Zustand>();
+    std::shared_ptr<StartAnker> anker;
+    bool gestartet = false;
+    // Main-thread state of the end call: it is running, and where to note that the object went.
+    bool imEnde = false;
+    bool* geloeschtMelder = nullptr;
+    bool imAbbau = false;
+};
+
+TThread::TThread(bool createSuspended) : innen_(std::make_unique<Innen>()) {
+    if (createSuspended) return;
+    if (!App()) return; // no event loop to start it from: Start() does
+    innen_->anker = std::make_shared<StartAnker>();
+    innen_->anker->thread = this;
+    std::weak_ptr<StartAnker> anker = innen_->anker;
+    Queue([anker] {
+        if (auto a = anker.lock()) {
+            std::lock_guard<std::mutex> sperre(a->sperre);
+            if (a->thread) a->thread->Start();
+        }
+    });
+}
+
+TThread::~TThread() {
+    if (innen_->geloeschtMelder) *innen_->geloeschtMelder = true;
+    if (innen_->anker) {
+        std::lock_guard<std::mutex> sperre(innen_->anker->sperre);
+        innen_->anker->thread = nullptr;
+    }
+    if (!innen_->faden.joinable()) return;
+    if (innen_->imEnde || ImThread(*innen_->zustand)) {
+        // Deleted by its own end call (FreeOnTerminate or the end handler), or from the thread
+        // itself: the thread no longer touches the object and finishes on its own.
+        innen_->faden.detach();
+        return;
+    }
+    const auto& s = synchronisierendeThreads;
+    if (IstHauptThread() && std::find(s.begin(), s.end(), innen_->faden.get_id()) != s.end())
+        qFatal("Ein Thread wird gelöscht, während er auf den Hauptthread wartet");
+    innen_->imAbbau = true;
+    Terminate();
+    Warten();
+    innen_->faden.join();
+}
+
+void TThread::SetPriority(TThreadPriority p) {
+    Zustand& z = *innen_->zustand;
+    std::lock_guard<std::mutex> sperre(z.sperre);
+    priority_.store(p);
+    NiceSetzen(z, p);
+}
+
+void TThread::Start() {
+    if (innen_->gestartet) return;
+    innen_->gestartet = true;
+    std::shared_ptr<Zustand> z = innen_->zustand;
+    innen_->faden = std::thread([this, z] {
+        {
+            std::lock_guard<std::mutex> sperre(z->sperre);
+            z->id = std::this_thread::get_id();
+            z->tid = ::gettid();
+            errno = 0;
+            int nice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(z->tid));
+            z->grundNice = errno == 0 ? nice : 0;
+            z->gesetztNice = z->grundNice;
+            NiceSetzen(*z, priority_.load());
+        }
+        Laufen();
+        // From here on the object may be gone: only the shared state is touched.
+        {
+            // The kernel hands the id on to other threads: no priority change may reach them.
+            std::lock_guard<std::mutex> sperre(z->sperre);
+            z->tid = 0;
+        }
+        z->beendet.store(true);
+        HauptThreadWecken();
+    });
+}
+
+void TThread::Laufen() {
+    try {
+        if (!Terminated()) Execute();
+    } catch (...) {
+        FatalException = std::current_exception();
+    }
+    finished_.store(true);
+    if (!OnTerminate && !FreeOnTerminate) return;
+    // The end call: the thread waits until the main thread has run it. It may delete the object, so
+    // nothing after it touches the object.
+    try {
+        ::Synchronize([this] { EndeAufHauptThread(); });
+    } catch (...) {
+        qWarning("Ende eines Threads: %s", AusnahmeText(std::current_exception()).c_str());
+    }
+}
+
+void TThread::EndeAufHauptThread() {
+    bool geloescht = false;
+    innen_->geloeschtMelder = &geloescht;
+    innen_->imEnde = true;
+    if (OnTerminate) {
+        try {
+            OnTerminate(this);
+        } catch (...) {
+            AusnahmeMelden(std::current_exception());
+        }
+    }
+    if (geloescht) return; // the end handler deleted the thread
+    innen_->geloeschtMelder = nullptr;
+    if (FreeOnTerminate && !innen_->imAbbau) {
+        delete this; // imEnde still set: the destructor lets the thread finish on its own
+        return;
+    }
+    innen_->imEnde = false;
+}
+
+void TThread::Warten() {
+    const Zustand& z = *innen_->zustand;
+    if (!IstHauptThread() || !App()) return; // the join blocks; the main thread serves the calls
+    while (!z.beendet.load()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::WaitForMoreEvents);
+    }
+}
+
+void TThread::WaitFor() {
+    if (!innen_->gestartet) {
+        if (!innen_->anker) return; // suspended and never started: nothing to wait for
+        Start();                    // its automatic start is still pending
+    }
+    if (ImThread(*innen_->zustand)) throw Exception("Ein Thread kann nicht auf sich selbst warten");
+    if (innen_->imEnde) return; // from the end handler: Execute is over, the thread waits for us
+    if (!innen_->faden.joinable()) return;
+    const std::thread::id id = innen_->faden.get_id();
+    const auto& s = synchronisierendeThreads;
+    if (IstHauptThread() && std::find(s.begin(), s.end(), id) != s.end())
+        throw Exception("Ein Thread kann nicht erwartet werden, während er auf den Hauptthread wartet");
+    Warten();
+    innen_->faden.join();
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+TSuperTimer::TSuperTimer() : timer_(std::make_unique<QTimer>()) {
+    timer_->setInterval(interval_);
+    QObject::connect(timer_.get(), &QTimer::timeout, timer_.get(), [this] {
+        if (!OnTimer) return;
+        try {
+            OnTimer();
+        } catch (...) {
+            AusnahmeMelden(std::current_exception());
+        }
+    });
+}
+
+TSuperTimer::~TSuperTimer() = default;
+
+void TSuperTimer::SetEnabled(bool an) {
+    enabled_ = an;
+    Anpassen();
+}
+
+void TSuperTimer::SetInterval(int ms) {
+    interval_ = ms;
+    Anpassen();
+}
+
+void TSuperTimer::Anpassen() {
+    if (interval_ > 0) timer_->setInterval(interval_);
+    bool laufen = enabled_ && interval_ > 0;
+    if (laufen && !timer_->isActive()) timer_->start();
+    if (!laufen && timer_->isActive()) timer_->stop();
+}
