@@ -169,6 +169,12 @@ std::string FloatToStrFixed(double x, int dezimalen) {
         bool expNegativ = expText[0] == '-';
         std::from_chars(expText.data() + 1, expText.data() + expText.size(), exponent);
         if (expNegativ) exponent = -exponent;
+        if (exponent >= 18) {
+            // More integer digits than the 18 of the format: scientific form, as the class library.
+            std::string wissenschaftlich(sci);
+            wissenschaftlich[wissenschaftlich.find('e')] = 'E';
+            return (x < 0 ? "-" : "") + wissenschaftlich;
+        }
 
         const int behalten = exponent + d + 1; // digits at or above the last decimal place
         if (behalten <= 0) {
