@@ -17,10 +17,10 @@
 
 enum TKachelAufloesung : uint8_t { kaKl, kaGr }; // 2-minute, 30-second
 
-constexpr int32_t GesamtBreite[2] = {10800, 43200}; // cells per 360 degrees of longitude
-constexpr int32_t GesamtHoehe[2] = {5400, 21600};   // cells per 180 degrees of latitude
-constexpr int32_t KachelBreite[2] = {300, 1200};    // cells per tile row
-constexpr int32_t KachelHoehe[2] = {150, 600};      // rows per tile
+constexpr TFeld<int32_t, kaKl, kaGr> GesamtBreite = {{10800, 43200}}; // cells per 360 degrees of longitude
+constexpr TFeld<int32_t, kaKl, kaGr> GesamtHoehe = {{5400, 21600}};   // cells per 180 degrees of latitude
+constexpr TFeld<int32_t, kaKl, kaGr> KachelBreite = {{300, 1200}};    // cells per tile row
+constexpr TFeld<int32_t, kaKl, kaGr> KachelHoehe = {{150, 600}};      // rows per tile
 
 constexpr int32_t KachelSpalten = 36;
 constexpr int32_t KachelZeilen = 36;
