@@ -1,0 +1,4 @@
+#include "geodata/Projektionstabellen.h"
+
+TWinkelTabelle WinkelTabelle;
+TWGTabelle WGTabelle;
