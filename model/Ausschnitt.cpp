@@ -2,6 +2,7 @@
 
 #include "model/Hilfen.h"
 #include "model/Projektion.h"
+#include "model/Zustand.h"
 #include "platform/Ansi.h"
 #include "platform/Arith.h"
 
@@ -300,10 +301,18 @@ int32_t KartenhoeheEinpassen(int32_t Wa, int32_t Ha) {
     return HoeherAlsKarte(Wa, Ha, a) ? RoundInt(Wa * a) : Ha;
 }
 
-int32_t VorschaubreiteEinpassen(int32_t Wa, int32_t Ha) {
-    return KartenbreiteEinpassen(Wa, Ha);
+int32_t KartenbreiteEinpassen() {
+    return KartenbreiteEinpassen(AnsichtBreite(), AnsichtHoehe());
 }
 
-int32_t VorschauhoeheEinpassen(int32_t Wa, int32_t Ha) {
-    return KartenhoeheEinpassen(Wa, Ha);
+int32_t KartenhoeheEinpassen() {
+    return KartenhoeheEinpassen(AnsichtBreite(), AnsichtHoehe());
+}
+
+int32_t VorschaubreiteEinpassen() {
+    return KartenbreiteEinpassen(VorschauBreite(), VorschauHoehe());
+}
+
+int32_t VorschauhoeheEinpassen() {
+    return KartenhoeheEinpassen(VorschauBreite(), VorschauHoehe());
 }

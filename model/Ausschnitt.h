@@ -78,10 +78,12 @@ void GridNeighbours(int32_t& i0, int32_t& i1, int32_t& j0, int32_t& j1, int32_t 
 // ignored. A part that is not a number raises EConvertError.
 void ParseLonLat(const std::string& zeile, double& lon, double& lat);
 
-// The map size that keeps the aspect of the current extent in degrees and fits an area of Wa x Ha
-// pixels: the main view's (AnsichtBreite x AnsichtHoehe) for the map, the map-type preview's
-// (VorschauBreite x VorschauHoehe) for the preview.
+// The map size that keeps the aspect of the current extent in degrees and fits the main view
+// (AnsichtBreite x AnsichtHoehe), respectively the map-type preview (VorschauBreite x VorschauHoehe).
+int32_t KartenbreiteEinpassen();
+int32_t KartenhoeheEinpassen();
+int32_t VorschaubreiteEinpassen();
+int32_t VorschauhoeheEinpassen();
+// The same for an area of Wa x Ha pixels.
 int32_t KartenbreiteEinpassen(int32_t Wa, int32_t Ha);
 int32_t KartenhoeheEinpassen(int32_t Wa, int32_t Ha);
-int32_t VorschaubreiteEinpassen(int32_t Wa, int32_t Ha);
-int32_t VorschauhoeheEinpassen(int32_t Wa, int32_t Ha);

@@ -1,5 +1,6 @@
 #include "model/Ausschnitt.h"
 #include "model/Projektion.h"
+#include "model/Zustand.h"
 
 #include <clocale>
 #include <cmath>
@@ -302,14 +303,50 @@ TEST(Ausschnitt, FitsKeepTheAspectOfTheExtent) {
     for (const Fall& f : faelle) {
         EXPECT_EQ(KartenbreiteEinpassen(f.wa, f.ha), f.b) << f.wa << "x" << f.ha;
         EXPECT_EQ(KartenhoeheEinpassen(f.wa, f.ha), f.h) << f.wa << "x" << f.ha;
-        EXPECT_EQ(VorschaubreiteEinpassen(f.wa, f.ha), f.b);
-        EXPECT_EQ(VorschauhoeheEinpassen(f.wa, f.ha), f.h);
     }
     // 101 * 0.5 = 50.5 rounds half to even.
     AktuelleEinstellungen.Ausschnitt = {0, 10, 0, 30};
     EXPECT_EQ(KartenbreiteEinpassen(1000, 301), 100);
     EXPECT_EQ(KartenhoeheEinpassen(1000, 301), 301);
     EXPECT_EQ(KartenbreiteEinpassen(1000, 303), 101);
+}
+
+// The main view and the preview of a window layout, as the shell reports them.
+struct TAnsichten : TFensterZugang {
+    int32_t AnsichtWidth() const override { return 1004; }
+    int32_t AnsichtHeight() const override { return 404; }
+    int32_t AnsichtClientWidth() const override { return 1000; }
+    int32_t AnsichtClientHeight() const override { return 400; }
+    bool HorzScrollNoetig() const override { return false; }
+    bool VertScrollNoetig() const override { return false; }
+    int32_t HorzScrollRange() const override { return 0; }
+    int32_t VertScrollRange() const override { return 0; }
+    int32_t HorzScrollPos() const override { return 0; }
+    int32_t VertScrollPos() const override { return 0; }
+    void HorzScrollPosSetzen(int32_t) override {}
+    void VertScrollPosSetzen(int32_t) override {}
+    int32_t VorschauWidth() const override { return 604; }
+    int32_t VorschauHeight() const override { return 404; }
+    void RueckgaengigButtonZeigen() override {}
+    void SanduhrCursor(bool) override {}
+    void HauptfensterNeuZeichnen() override {}
+    void NachrichtenVerarbeiten() override {}
+    bool HauptfensterNormal() const override { return true; }
+    TFensterRahmen HauptfensterRahmen() const override { return {0, 0, 1200, 800}; }
+    int32_t BildschirmWidth() const override { return 1920; }
+    int32_t BildschirmHeight() const override { return 1080; }
+};
+
+TEST(Ausschnitt, FitsTheMainViewAndThePreview) {
+    TAktuelle akt({-180, 180, -90, 90});
+    TAnsichten ansichten;
+    FensterZugangSetzen(&ansichten);
+    // Both views keep a border of two pixels: 1000 x 400 and 600 x 400 are available.
+    EXPECT_EQ(KartenbreiteEinpassen(), 800);
+    EXPECT_EQ(KartenhoeheEinpassen(), 400);
+    EXPECT_EQ(VorschaubreiteEinpassen(), 600);
+    EXPECT_EQ(VorschauhoeheEinpassen(), 300);
+    FensterZugangSetzen(nullptr);
 }
 
 } // namespace
