@@ -1,7 +1,7 @@
 #include "geodata/Datendateien.h"
 
 #include "geodata/GitterSchattierung.h"
-#include "geodata/Projektionstabellen.h"
+#include "model/ProjektionTabellen.h"
 #include "model/Zustand.h"
 #include "platform/Datei.h"
 

@@ -1,7 +1,7 @@
 #include "geodata/Datendateien.h"
 #include "GeodatenTestHilfen.h"
 #include "geodata/GitterSchattierung.h"
-#include "geodata/Projektionstabellen.h"
+#include "model/ProjektionTabellen.h"
 #include "platform/Datei.h"
 
 #include <csignal>

@@ -1,4 +1,0 @@
-#include "geodata/Projektionstabellen.h"
-
-TWinkelTabelle WinkelTabelle;
-TWGTabelle WGTabelle;
