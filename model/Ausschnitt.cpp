@@ -3,10 +3,9 @@
 #include "model/Hilfen.h"
 #include "model/Projektion.h"
 #include "model/Zustand.h"
-#include "platform/Ansi.h"
 #include "platform/Arith.h"
+#include "platform/Zahlen.h"
 
-#include <charconv>
 #include <cmath>
 
 void GeoToPixel(double& x, double& y, int32_t W, int32_t H, const TGeoRechteck& X) {
@@ -231,43 +230,12 @@ std::string_view ZahlAnfang(std::string_view s) {
     return s.substr(i);
 }
 
-// The text-to-number conversion with a decimal point, independent of the locale: an optional sign,
-// digits with at most one decimal point (at least one digit), an optional exponent, then only blanks.
+// The number of a part, after the blanks and the carriage return at its end.
 double TextZuZahl(std::string_view s) {
     std::size_t e = s.size();
     while (e > 0 && Leer(s[e - 1]))
         --e;
-    std::string_view t = s.substr(0, e);
-    std::size_t i = 0;
-    if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
-    const std::size_t zahlBeginn = i;
-    std::size_t ziffern = 0;
-    while (i < t.size() && Ziffer(t[i]))
-        ++i, ++ziffern;
-    if (i < t.size() && t[i] == '.') {
-        ++i;
-        while (i < t.size() && Ziffer(t[i]))
-            ++i, ++ziffern;
-    }
-    bool gueltig = ziffern > 0;
-    if (gueltig && i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-        ++i;
-        if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
-        std::size_t exp = 0;
-        while (i < t.size() && Ziffer(t[i]))
-            ++i, ++exp;
-        gueltig = exp > 0;
-    }
-    gueltig = gueltig && i == t.size();
-    double wert = 0.0;
-    if (gueltig) {
-        // from_chars takes no plus sign: skip it, keep a minus.
-        const char* anfang = t.data() + (t[0] == '+' ? zahlBeginn : 0);
-        auto [ende, fehler] = std::from_chars(anfang, t.data() + t.size(), wert, std::chars_format::general);
-        gueltig = fehler == std::errc() && ende == t.data() + t.size() && std::isfinite(wert);
-    }
-    if (!gueltig) throw EConvertError("'" + AnsiToUtf8(s) + "' ist kein gültiger Gleitkommawert");
-    return wert;
+    return StrToFloat(s.substr(0, e));
 }
 
 } // namespace

@@ -73,7 +73,7 @@ void TileExtent(int32_t c, int32_t r, TGeoRechteck& a);
 void GridNeighbours(int32_t& i0, int32_t& i1, int32_t& j0, int32_t& j1, int32_t ix, int32_t jy, double& fx,
                     double& fy);
 
-// One line of a point file: longitude ";" latitude, decimal numbers with a decimal point. Characters
+// One line of a point file: longitude ";" latitude, decimal numbers (the shared StrToFloat). Characters
 // ahead of each number that start no number are skipped; a trailing carriage return and blanks are
 // ignored. A part that is not a number raises EConvertError.
 void ParseLonLat(const std::string& zeile, double& lon, double& lat);
