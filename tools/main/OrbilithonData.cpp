@@ -1,0 +1,42 @@
+// orbilithon-data <output folder> [--pictures]: builds the program's folder tree (Data with the grids,
+// the vector files and their point files; the empty folders Symbols, Import, Pictures, Help, Maps and
+// Utility) from the public geodata of the Debian packages in scripts/packages.txt.
+#include "tools/DatenBauen.h"
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+
+int main(int argc, char** argv) {
+    std::string ziel;
+    TBauOptionen optionen;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--pictures") == 0)
+            optionen.Bilder = true;
+        else if (ziel.empty() && argv[i][0] != '-')
+            ziel = argv[i];
+        else {
+            std::fprintf(stderr, "orbilithon-data: unknown argument %s\n", argv[i]);
+            return 2;
+        }
+    }
+    if (ziel.empty()) {
+        std::fprintf(stderr,
+                     "usage: orbilithon-data <output folder> [--pictures]\n"
+                     "  writes <output folder>/Data/... from the installed public geodata;\n"
+                     "  --pictures also writes PNG pictures of the grids to <output folder>/work/bilder\n");
+        return 2;
+    }
+    optionen.Melden = [](const std::string& text) {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        std::fflush(stderr);
+    };
+    try {
+        DatenBauen(ziel, optionen);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "orbilithon-data: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
