@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace {
 constexpr double Rad = 3.14159265358979323846 / 180.0;
@@ -133,4 +134,48 @@ TLinie PunktDateiLesen(const std::string& pfad) {
         l.push_back({lon, -lat});
     }
     return l;
+}
+
+std::vector<TLinie> LinienVerketten(std::vector<TLinie> linien) {
+    using TSchluessel = std::pair<long long, long long>;
+    auto schluessel = [](const TPunkt& p) {
+        return TSchluessel{std::llround(p.Lon * 1e5), std::llround(p.Lat * 1e5)};
+    };
+    std::erase_if(linien, [](const TLinie& l) { return l.size() < 2; });
+    std::map<TSchluessel, std::vector<int>> enden;
+    for (int i = 0; i < int(linien.size()); ++i) {
+        enden[schluessel(linien[i].front())].push_back(i);
+        enden[schluessel(linien[i].back())].push_back(i);
+    }
+    std::vector<bool> weg(linien.size(), false);
+    std::vector<TLinie> aus;
+    // The other line that ends at the point, when exactly two ends meet there.
+    auto partner = [&](const TPunkt& p, int ich) {
+        auto it = enden.find(schluessel(p));
+        if (it == enden.end() || it->second.size() != 2) return -1;
+        int a = it->second[0], b = it->second[1];
+        int anderer = a == ich ? b : a;
+        return (anderer == ich || weg[std::size_t(anderer)]) ? -1 : anderer;
+    };
+    for (int i = 0; i < int(linien.size()); ++i) {
+        if (weg[std::size_t(i)]) continue;
+        weg[std::size_t(i)] = true;
+        TLinie l = linien[std::size_t(i)];
+        // Forward from the end, then backward from the start.
+        for (int richtung = 0; richtung < 2; ++richtung) {
+            int letzte = i;
+            while (true) {
+                int j = partner(l.back(), letzte);
+                if (j < 0) break;
+                weg[std::size_t(j)] = true;
+                TLinie s = linien[std::size_t(j)];
+                if (schluessel(s.front()) != schluessel(l.back())) std::reverse(s.begin(), s.end());
+                l.insert(l.end(), s.begin() + 1, s.end());
+                letzte = j;
+            }
+            std::reverse(l.begin(), l.end());
+        }
+        aus.push_back(std::move(l));
+    }
+    return aus;
 }

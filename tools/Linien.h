@@ -30,3 +30,7 @@ std::string ObjektDateiNameTief(const std::string& stamm, int nummer);
 void PunktDateiSchreiben(const std::string& pfad, const TLinie& l);
 // Reads a point file back (for the checks of a built tree); raises EUngueltigeDatei on a bad line.
 TLinie PunktDateiLesen(const std::string& pfad);
+
+// Joins lines end to end through every point where exactly two line ends meet (and no line passes
+// through); the joined line keeps the direction of the first. Lines are compared at 1e-5 degrees.
+std::vector<TLinie> LinienVerketten(std::vector<TLinie> linien);

@@ -364,18 +364,21 @@ void VektorenBauen(const TVektorQuellen& q, const TRaster<int16_t>& kl, const st
     std::vector<TGrenzEintrag> grenzen;
     {
         TShapeDatei shp(q.NaturalEarth + "/" + NeGrenzen);
-        int gnr = 0;
+        std::vector<TLinie> teile;
         for (int i = 0; i < shp.Anzahl(); ++i)
-            for (auto& t : shp.Teile(i)) {
-                if (t.size() < 2 || int(grenzen.size()) >= GrenzAnzahl) continue;
-                TGrenzEintrag g;
-                std::memset(static_cast<void*>(&g), 0, sizeof g);
-                g.Nummer = ++gnr;
-                TLinie punkte = Durchgehend(std::move(t));
-                g.Bereich = Bereich(punkte);
-                PunktDateiSchreiben(vec + "/Grenzen/" + ObjektDateiName("Grenze", g.Nummer) + ".ASC", punkte);
-                grenzen.push_back(g);
-            }
+            for (auto& t : shp.Teile(i))
+                teile.push_back(std::move(t));
+        int gnr = 0;
+        for (auto& t : LinienVerketten(std::move(teile))) {
+            if (t.size() < 2 || int(grenzen.size()) >= GrenzAnzahl) continue;
+            TGrenzEintrag g;
+            std::memset(static_cast<void*>(&g), 0, sizeof g);
+            g.Nummer = ++gnr;
+            TLinie punkte = Durchgehend(std::move(t));
+            g.Bereich = Bereich(punkte);
+            PunktDateiSchreiben(vec + "/Grenzen/" + ObjektDateiName("Grenze", g.Nummer) + ".ASC", punkte);
+            grenzen.push_back(g);
+        }
     }
     IndexSchreiben(vec + "/Grenzen.DAT", grenzen, GrenzAnzahl);
 
