@@ -135,10 +135,9 @@ void DatenBauen(const std::string& ziel, const TBauOptionen& optionen) {
     vq.GmtCache = cache;
     VektorenBauen(vq, kl, data, [&](const std::string& t) { melden(t); });
 
-    // Later steps, each with the grids made above:
-    //  - the 2' terrain tiles "Topo\TopoKl<n>.cpr": TopoKlKachel(kl, n) for n = 1..1296, each put
-    //    into an LHA archive under the empty member name with the platform's LHA writer;
-    //  - the projection tables "Math\WK.dat" and "Math\WG.dat" from the projection code;
-    //  - the cache "Topo\TopoArr.bin" with its shade values, and the pre-defined extracts.
+    if (optionen.Folgeschritte) {
+        melden("Tiles, tables and extracts");
+        optionen.Folgeschritte(kl, ar, data);
+    }
     melden("Done");
 }

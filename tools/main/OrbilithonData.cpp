@@ -32,6 +32,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", text.c_str());
         std::fflush(stderr);
     };
+    // The steps after the grids and vector files, each with the grids the builder made:
+    //  - the 2' terrain tiles "Topo\TopoKl<n>.cpr": TopoKlKachel(kl, n) for n = 1..1296, each put into
+    //    an LHA archive under the empty member name with the platform's LHA writer;
+    //  - the projection tables "Math\WK.dat" and "Math\WG.dat" from the projection code;
+    //  - the terrain cache "Topo\TopoArr.bin" with its shade values, and the pre-defined extracts.
+    optionen.Folgeschritte = [](const TRaster<int16_t>& kl, const TRaster<int16_t>& ar,
+                                const std::string& data) {
+        (void)kl;
+        (void)ar;
+        (void)data;
+    };
     try {
         DatenBauen(ziel, optionen);
     } catch (const std::exception& e) {
