@@ -66,26 +66,26 @@ std::vector<uint8_t> JpegLesen(const std::string& pfad, J_COLOR_SPACE raum, int 
 
 } // namespace
 
-TRaster<uint8_t> JpegGrauLesen(const std::string& pfad) {
+TGitter<uint8_t> JpegGrauLesen(const std::string& pfad) {
     int b = 0, h = 0;
     std::vector<uint8_t> d = JpegLesen(pfad, JCS_GRAYSCALE, 1, b, h);
-    TRaster<uint8_t> r;
+    TGitter<uint8_t> r;
     r.Breite = b;
     r.Hoehe = h;
     r.Werte = std::move(d);
     return r;
 }
 
-TRaster<TRGB> JpegFarbeLesen(const std::string& pfad) {
+TGitter<TRGB> JpegFarbeLesen(const std::string& pfad) {
     int b = 0, h = 0;
     std::vector<uint8_t> d = JpegLesen(pfad, JCS_RGB, 3, b, h);
-    TRaster<TRGB> r(b, h);
+    TGitter<TRGB> r(b, h);
     for (std::size_t i = 0; i < r.Werte.size(); ++i)
         r.Werte[i] = {d[3 * i], d[3 * i + 1], d[3 * i + 2]};
     return r;
 }
 
-void PngSchreiben(const std::string& pfad, const TRaster<TRGB>& bild) {
+void PngSchreiben(const std::string& pfad, const TGitter<TRGB>& bild) {
     TSicheresSchreiben sicher(pfad);
     {
         std::unique_ptr<std::FILE, TDateiZu> datei(std::fopen(sicher.TempPfad().c_str(), "wb"));

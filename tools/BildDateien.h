@@ -10,8 +10,8 @@
 using TRGB = std::array<uint8_t, 3>;
 
 // A JPEG as grey values (colour pictures are reduced to their luminance by the decoder).
-TRaster<uint8_t> JpegGrauLesen(const std::string& pfad);
+TGitter<uint8_t> JpegGrauLesen(const std::string& pfad);
 // A JPEG as red, green, blue.
-TRaster<TRGB> JpegFarbeLesen(const std::string& pfad);
+TGitter<TRGB> JpegFarbeLesen(const std::string& pfad);
 // Writes an RGB picture as PNG; raises EInOutError when the file cannot be written.
-void PngSchreiben(const std::string& pfad, const TRaster<TRGB>& bild);
+void PngSchreiben(const std::string& pfad, const TGitter<TRGB>& bild);

@@ -22,8 +22,8 @@ namespace {
 
 // A picture of height codes: the sea in blues by depth, land from green over brown to white, land
 // below sea level purple.
-TRaster<TRGB> HoehenBild(const TRaster<int16_t>& codes) {
-    TRaster<TRGB> bild(codes.Breite, codes.Hoehe);
+TGitter<TRGB> HoehenBild(const TGitter<int16_t>& codes) {
+    TGitter<TRGB> bild(codes.Breite, codes.Hoehe);
     for (std::size_t i = 0; i < codes.Werte.size(); ++i) {
         int c = codes.Werte[i];
         TRGB f;
@@ -49,10 +49,10 @@ TRaster<TRGB> HoehenBild(const TRaster<int16_t>& codes) {
 }
 
 // A part of the 2' grid at full resolution.
-TRaster<TRGB> KlAusschnitt(const TRaster<int16_t>& kl, double lon0, double lon1, double lat0, double lat1) {
+TGitter<TRGB> KlAusschnitt(const TGitter<int16_t>& kl, double lon0, double lon1, double lat0, double lat1) {
     int x0 = int((lon0 + 180) * 30), x1 = int((lon1 + 180) * 30), y0 = int((90 - lat1) * 30),
         y1 = int((90 - lat0) * 30);
-    TRaster<int16_t> teil(x1 - x0, y1 - y0);
+    TGitter<int16_t> teil(x1 - x0, y1 - y0);
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
             teil(x - x0, y - y0) = kl(x, y);
@@ -97,13 +97,13 @@ void DatenBauen(const std::string& ziel, const TBauOptionen& optionen) {
     naehte += ZeilenNaehteGlaetten(etopo, 25.0, 0.05, -75.0); // the seam of the Antarctic interior
     if (naehte) melden("5' grid: " + std::to_string(naehte) + " seam rows smoothed");
     melden("Reading the 2' relief and taking its detail");
-    TRaster<float> detail = ReliefDetail(ReliefLesen(optionen.Quellen.Relief));
+    TGitter<float> detail = ReliefDetail(ReliefLesen(optionen.Quellen.Relief));
     melden("2' land mask (GMT grdlandmask, cached)");
-    TRaster<uint8_t> maske = LandmaskeHolen(cache);
+    TGitter<uint8_t> maske = LandmaskeHolen(cache);
     melden("2' height codes");
-    TRaster<int16_t> kl = KlGitterBauen(etopo, detail, maske);
+    TGitter<int16_t> kl = KlGitterBauen(etopo, detail, maske);
     detail = {};
-    TRaster<int16_t> ar = TopoArAusKl(kl);
+    TGitter<int16_t> ar = TopoArAusKl(kl);
     Schreiben(data + "/Topo/TopoAr.bin", ar.Werte.data(), ar.Werte.size() * sizeof(int16_t));
     if (optionen.Bilder) {
         PngSchreiben(bilder + "/TopoAr.png", HoehenBild(ar));
@@ -116,10 +116,10 @@ void DatenBauen(const std::string& ziel, const TBauOptionen& optionen) {
 
     // Vegetation and satellite colours.
     melden("Vegetation and satellite colours");
-    TRaster<TVegZelle> veg = VegetationBauen(optionen.Quellen.BlueMarble, ar);
+    TGitter<TVegZelle> veg = VegetationBauen(optionen.Quellen.BlueMarble, ar);
     Schreiben(data + "/Veg/VegArr.BIN", veg.Werte.data(), veg.Werte.size() * sizeof(TVegZelle));
     if (optionen.Bilder) {
-        TRaster<TRGB> v(veg.Breite, veg.Hoehe), s(veg.Breite, veg.Hoehe);
+        TGitter<TRGB> v(veg.Breite, veg.Hoehe), s(veg.Breite, veg.Hoehe);
         for (std::size_t i = 0; i < veg.Werte.size(); ++i) {
             v.Werte[i] = {veg.Werte[i].Vegetation.R, veg.Werte[i].Vegetation.G, veg.Werte[i].Vegetation.B};
             s.Werte[i] = {veg.Werte[i].Satellit.R, veg.Werte[i].Satellit.G, veg.Werte[i].Satellit.B};

@@ -17,7 +17,7 @@ struct TBauOptionen {
     // TopoKlKachel(kl, n), the projection tables, the terrain cache, the pre-defined extracts): called
     // once the Data folder holds the grids and the vector files, with the 2' and 8' height codes and
     // the path of the Data folder.
-    std::function<void(const TRaster<int16_t>& kl, const TRaster<int16_t>& ar, const std::string& data)>
+    std::function<void(const TGitter<int16_t>& kl, const TGitter<int16_t>& ar, const std::string& data)>
         Folgeschritte;
 };
 

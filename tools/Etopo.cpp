@@ -44,7 +44,7 @@ TEtopo EtopoLesen(const std::string& pfad, const std::string& variable) {
     if (lat.size() < 2 || lon.size() < 2) throw EUngueltigeDatei("netCDF: Gitter zu klein", pfad);
 
     TEtopo e;
-    e.Werte = TRaster<float>(int(lon.size()), int(lat.size()));
+    e.Werte = TGitter<float>(int(lon.size()), int(lat.size()));
     Pruefen(nc_get_var_float(nc, var, e.Werte.Werte.data()), pfad);
     e.Lon0 = lon.front();
     e.DLon = (lon.back() - lon.front()) / double(lon.size() - 1);

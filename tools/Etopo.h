@@ -5,7 +5,7 @@
 #include <string>
 
 struct TEtopo {
-    TRaster<float> Werte; // column 0 at Lon0, row 0 at Lat0 (the file's own order)
+    TGitter<float> Werte; // column 0 at Lon0, row 0 at Lat0 (the file's own order)
     double Lon0 = 0, DLon = 0, Lat0 = 0, DLat = 0;
 
     // Height in metres at a geographic position (latitude north-positive), bilinear between the four

@@ -15,17 +15,9 @@ int16_t HoehenCode(double meter, bool land, bool senke) {
     return int16_t(std::clamp<int64_t>(h, 0, 9999));
 }
 
-int HoeheAusCode(int16_t code) {
-    return code < -15000 ? code + 15000 : code;
-}
-
-bool IstLandCode(int16_t code) {
-    return code >= 0 || code < -15000;
-}
-
-TRaster<uint8_t> Abstand(const TRaster<uint8_t>& ziel, int grenze) {
+TGitter<uint8_t> Abstand(const TGitter<uint8_t>& ziel, int grenze) {
     const int b = ziel.Breite, h = ziel.Hoehe;
-    TRaster<uint8_t> d(b, h);
+    TGitter<uint8_t> d(b, h);
     for (std::size_t i = 0; i < d.Werte.size(); ++i)
         d.Werte[i] = ziel.Werte[i] ? 0 : uint8_t(grenze);
     auto mini = [](uint8_t& a, int v) {
@@ -59,9 +51,9 @@ TRaster<uint8_t> Abstand(const TRaster<uint8_t>& ziel, int grenze) {
     return d;
 }
 
-int Regionen(const TRaster<uint8_t>& teil, TRaster<int32_t>& marke) {
+int Regionen(const TGitter<uint8_t>& teil, TGitter<int32_t>& marke) {
     const int b = teil.Breite, h = teil.Hoehe;
-    marke = TRaster<int32_t>(b, h, 0);
+    marke = TGitter<int32_t>(b, h, 0);
     int anzahl = 0;
     std::vector<std::pair<int, int>> stapel;
     for (int y = 0; y < h; ++y)
@@ -92,8 +84,8 @@ constexpr double SchelfeisHoehe = 40.0;      // metres: the surface of an ice sh
 constexpr float SeeSenkeMindestens = -12.0f; // metres: a lake below sea level lies at least this low
 } // namespace
 
-TRaster<int16_t> KlGitterBauen(const TEtopo& etopo, const TRaster<float>& detail,
-                               const TRaster<uint8_t>& maske) {
+TGitter<int16_t> KlGitterBauen(const TEtopo& etopo, const TGitter<float>& detail,
+                               const TGitter<uint8_t>& maske) {
     const int b = KlBreite, h = KlHoehe;
     if (maske.Breite != b || maske.Hoehe != h || detail.Breite != b || detail.Hoehe != h)
         throw Exception("2' mask and relief detail must be 10800 × 5400 cells");
@@ -101,7 +93,7 @@ TRaster<int16_t> KlGitterBauen(const TEtopo& etopo, const TRaster<float>& detail
     auto latVon = [](int y) { return 90.0 - (y + 0.5) / 30.0; };
 
     // The 5' heights at every cell centre.
-    TRaster<float> grund(b, h);
+    TGitter<float> grund(b, h);
     ParallelZeilen(h, [&](int von, int bis) {
         for (int y = von; y < bis; ++y)
             for (int x = 0; x < b; ++x)
@@ -109,13 +101,13 @@ TRaster<int16_t> KlGitterBauen(const TEtopo& etopo, const TRaster<float>& detail
     });
 
     // Distance to the ocean, and the lakes (with ponds) as regions.
-    TRaster<uint8_t> ozean(b, h), seen(b, h);
+    TGitter<uint8_t> ozean(b, h), seen(b, h);
     for (std::size_t i = 0; i < maske.Werte.size(); ++i) {
         ozean.Werte[i] = maske.Werte[i] == msOzean;
         seen.Werte[i] = maske.Werte[i] == msSee || maske.Werte[i] == msTeich;
     }
-    TRaster<uint8_t> abstand = Abstand(ozean, SenkeAbstand + 1);
-    TRaster<int32_t> marke;
+    TGitter<uint8_t> abstand = Abstand(ozean, SenkeAbstand + 1);
+    TGitter<int32_t> marke;
     int anzahl = Regionen(seen, marke);
     // The shore of every lake: land cells up to two cells from it.
     std::vector<std::vector<float>> ufer(std::size_t(anzahl) + 1);
@@ -151,7 +143,7 @@ TRaster<int16_t> KlGitterBauen(const TEtopo& etopo, const TRaster<float>& detail
         w = {};
     }
 
-    TRaster<int16_t> kl(b, h);
+    TGitter<int16_t> kl(b, h);
     ParallelZeilen(h, [&](int von, int bis) {
         for (int y = von; y < bis; ++y)
             for (int x = 0; x < b; ++x) {
@@ -172,9 +164,9 @@ TRaster<int16_t> KlGitterBauen(const TEtopo& etopo, const TRaster<float>& detail
     return kl;
 }
 
-TRaster<int16_t> TopoArAusKl(const TRaster<int16_t>& kl) {
+TGitter<int16_t> TopoArAusKl(const TGitter<int16_t>& kl) {
     const int b = kl.Breite / 4, h = kl.Hoehe / 4;
-    TRaster<int16_t> ar(b, h);
+    TGitter<int16_t> ar(b, h);
     ParallelZeilen(h, [&](int von, int bis) {
         for (int y = von; y < bis; ++y)
             for (int x = 0; x < b; ++x) {
@@ -183,7 +175,7 @@ TRaster<int16_t> TopoArAusKl(const TRaster<int16_t>& kl) {
                 for (int j = 0; j < 4; ++j)
                     for (int i = 0; i < 4; ++i) {
                         int16_t c = kl(4 * x + i, 4 * y + j);
-                        if (IstLandCode(c)) {
+                        if (IstLandwert(c)) {
                             ++land;
                             summeLand += HoeheAusCode(c);
                             if (c < -15000) ++senken;
@@ -200,7 +192,7 @@ TRaster<int16_t> TopoArAusKl(const TRaster<int16_t>& kl) {
     return ar;
 }
 
-std::vector<int16_t> TopoKlKachel(const TRaster<int16_t>& kl, int n) {
+std::vector<int16_t> TopoKlKachel(const TGitter<int16_t>& kl, int n) {
     if (n < 1 || n > 1296) throw ERangeError();
     const int c0 = (n - 1) % 36, r0 = (n - 1) / 36;
     std::vector<int16_t> zellen(150 * 300);

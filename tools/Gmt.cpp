@@ -51,7 +51,7 @@ void PruefenNc(int status, const std::string& pfad) {
 }
 
 // Reads a GMT grid of bytes (pixel registered) into a raster with row 0 at the north.
-TRaster<uint8_t> MaskeLesen(const std::string& pfad) {
+TGitter<uint8_t> MaskeLesen(const std::string& pfad) {
     int nc = 0;
     PruefenNc(nc_open(pfad.c_str(), NC_NOWRITE, &nc), pfad);
     struct TZu {
@@ -77,7 +77,7 @@ TRaster<uint8_t> MaskeLesen(const std::string& pfad) {
     PruefenNc(nc_inq_varid(nc, name, &yvar), pfad);
     std::vector<double> y(ny);
     PruefenNc(nc_get_var_double(nc, yvar, y.data()), pfad);
-    TRaster<uint8_t> m(KlBreite, KlHoehe);
+    TGitter<uint8_t> m(KlBreite, KlHoehe);
     std::vector<signed char> roh(nx * ny);
     PruefenNc(nc_get_var_schar(nc, var, roh.data()), pfad);
     bool suedZuerst = y.front() < y.back();
@@ -142,7 +142,7 @@ void GmtAusfuehren(const std::vector<std::string>& argumente, const std::string&
     }
 }
 
-TRaster<uint8_t> LandmaskeHolen(const std::string& cacheOrdner) {
+TGitter<uint8_t> LandmaskeHolen(const std::string& cacheOrdner) {
     fs::create_directories(cacheOrdner);
     std::string cache = cacheOrdner + "/landmaske-2m.nc";
     if (fs::exists(cache)) {
@@ -155,7 +155,7 @@ TRaster<uint8_t> LandmaskeHolen(const std::string& cacheOrdner) {
     TTempOrdnerGmt temp;
     GmtAusfuehren({"grdlandmask", "-R-180/180/-90/90", "-I2m", "-r", "-Dh", "-N0/1/2/3/4", "-Gmaske.nc=nb"},
                   temp.Pfad, "");
-    TRaster<uint8_t> m = MaskeLesen(temp.Pfad + "/maske.nc");
+    TGitter<uint8_t> m = MaskeLesen(temp.Pfad + "/maske.nc");
     fs::copy_file(temp.Pfad + "/maske.nc", cache + ".tmp", fs::copy_options::overwrite_existing);
     fs::rename(cache + ".tmp", cache);
     return m;

@@ -24,7 +24,7 @@ void GmtAusfuehren(const std::vector<std::string>& argumente, const std::string&
 
 // The 2' mask (10800 × 5400, row 0 at the North Pole, column 0 at 180° W) of TMaskenStufe values,
 // computed by grdlandmask from the high-resolution shorelines, or read from the cache.
-TRaster<uint8_t> LandmaskeHolen(const std::string& cacheOrdner);
+TGitter<uint8_t> LandmaskeHolen(const std::string& cacheOrdner);
 
 enum TUmrissArt { uaSeen, uaFlussSeen, uaSeeInseln };
 // The outline pieces of one kind as `gmt coast -M` dumps them (cut at the edges of GSHHG's bins).

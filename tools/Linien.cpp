@@ -61,13 +61,18 @@ TLinie Durchgehend(TLinie l) {
 }
 
 TGeoRechteck Bereich(const TLinie& l) {
-    TGeoRechteck b{1e9, -1e9, 1e9, -1e9};
+    double lonMin = 1e9, lonMax = -1e9, latMin = 1e9, latMax = -1e9;
     for (const TPunkt& p : l) {
-        b.LonMin = std::min(b.LonMin, p.Lon);
-        b.LonMax = std::max(b.LonMax, p.Lon);
-        b.LatMin = std::min(b.LatMin, -p.Lat);
-        b.LatMax = std::max(b.LatMax, -p.Lat);
+        lonMin = std::min(lonMin, p.Lon);
+        lonMax = std::max(lonMax, p.Lon);
+        latMin = std::min(latMin, -p.Lat);
+        latMax = std::max(latMax, -p.Lat);
     }
+    TGeoRechteck b;
+    b.LonMin = lonMin;
+    b.LonMax = lonMax;
+    b.LatMin = latMin;
+    b.LatMax = latMax;
     return b;
 }
 
@@ -82,18 +87,6 @@ bool PunktInRing(const TPunkt& p, const TLinie& ring) {
         }
     }
     return innen;
-}
-
-std::string ObjektDateiName(const std::string& stamm, int nummer) {
-    std::string s = std::to_string(nummer);
-    return s.substr(0, 1) + "\\" + stamm + s;
-}
-
-std::string ObjektDateiNameTief(const std::string& stamm, int nummer) {
-    std::string s = std::to_string(nummer);
-    if (nummer < 10000 && s[0] != '1') return ObjektDateiName(stamm, nummer);
-    char d = nummer >= 10 ? s[1] : '0';
-    return s.substr(0, 1) + "\\" + s.substr(0, 1) + d + "\\" + stamm + s;
 }
 
 void PunktDateiSchreiben(const std::string& pfad, const TLinie& l) {

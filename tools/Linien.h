@@ -1,6 +1,7 @@
 #pragma once
 // Geometry of the vector objects and their point files: lengths and areas on the sphere, boxes,
 // point-in-ring tests, longitudes made continuous across 180°, and the point files themselves.
+#include "geodata/Kacheln.h"
 #include "model/Einstellungen.h"
 #include "tools/Gmt.h"
 
@@ -21,11 +22,7 @@ TGeoRechteck Bereich(const TLinie& l);
 // Ray-casting test, the ring given in the same longitude frame as the point.
 bool PunktInRing(const TPunkt& p, const TLinie& ring);
 
-// The sub-paths of the point files: "<d>\<stem><n>", and for the lake files from 10000 up or with a
-// first digit 1 "<d>\<d><e>\<stem><n>" (d, e the first two digits; e = 0 below 10).
-std::string ObjektDateiName(const std::string& stamm, int nummer);
-std::string ObjektDateiNameTief(const std::string& stamm, int nummer);
-
+// The sub-paths of the point files are the store's own (ObjektDateiName, ObjektDateiNameTief).
 // Writes a point file: one line "lon;lat" per point, latitude on the program's southward axis.
 void PunktDateiSchreiben(const std::string& pfad, const TLinie& l);
 // Reads a point file back (for the checks of a built tree); raises EUngueltigeDatei on a bad line.

@@ -7,13 +7,13 @@
 #include <vector>
 
 template <typename T>
-struct TRaster {
+struct TGitter {
     int Breite = 0;
     int Hoehe = 0;
     std::vector<T> Werte;
 
-    TRaster() = default;
-    TRaster(int breite, int hoehe, T start = T{})
+    TGitter() = default;
+    TGitter(int breite, int hoehe, T start = T{})
         : Breite(breite), Hoehe(hoehe), Werte(std::size_t(breite) * std::size_t(hoehe), start) {}
     T& operator()(int x, int y) { return Werte[std::size_t(y) * std::size_t(Breite) + std::size_t(x)]; }
     const T& operator()(int x, int y) const {

@@ -30,15 +30,15 @@ double GrauZuHoehe(double grau) {
     return Stopp[StoppZahl - 1][1];
 }
 
-TRaster<uint8_t> ReliefLesen(const std::string& ordner) {
-    TRaster<uint8_t> mosaik(KlBreite, KlHoehe);
+TGitter<uint8_t> ReliefLesen(const std::string& ordner) {
+    TGitter<uint8_t> mosaik(KlBreite, KlHoehe);
     const int spalten = KlBreite / KachelSeite, zeilen = KlHoehe / KachelSeite;
     ParallelZeilen(zeilen * spalten, [&](int von, int bis) {
         for (int k = von; k < bis; ++k) {
             int zeile = k / spalten, spalte = k % spalten;
             char name[64];
             std::snprintf(name, sizeof name, "/%06d/%06d_%06d.jpg", zeile, zeile, spalte);
-            TRaster<uint8_t> kachel = JpegGrauLesen(ordner + name);
+            TGitter<uint8_t> kachel = JpegGrauLesen(ordner + name);
             if (kachel.Breite != KachelSeite || kachel.Hoehe != KachelSeite)
                 throw EUngueltigeDatei("Reliefkachel hat nicht 675 × 675 Pixel", ordner + name);
             for (int y = 0; y < KachelSeite; ++y)
@@ -49,20 +49,20 @@ TRaster<uint8_t> ReliefLesen(const std::string& ordner) {
     return mosaik;
 }
 
-TRaster<float> ReliefDetail(const TRaster<uint8_t>& grau, float grenze) {
+TGitter<float> ReliefDetail(const TGitter<uint8_t>& grau, float grenze) {
     const int b = grau.Breite, h = grau.Hoehe;
     float tabelle[256];
     for (int g = 0; g < 256; ++g)
         tabelle[g] = float(std::max(0.0, GrauZuHoehe(g)));
     // Heights with a light [1 2 1] smoothing against the JPEG noise, then the smooth copy with a
     // triangle of half-width 3 cells (6'), about what the bilinear 5' grid resolves.
-    TRaster<float> hoehe(b, h), quer(b, h), glatt(b, h);
+    TGitter<float> hoehe(b, h), quer(b, h), glatt(b, h);
     ParallelZeilen(h, [&](int von, int bis) {
         for (int y = von; y < bis; ++y)
             for (int x = 0; x < b; ++x)
                 hoehe(x, y) = tabelle[grau(x, y)];
     });
-    auto falten = [&](const TRaster<float>& ein, TRaster<float>& aus, const float* k, int r, bool waagrecht) {
+    auto falten = [&](const TGitter<float>& ein, TGitter<float>& aus, const float* k, int r, bool waagrecht) {
         ParallelZeilen(h, [&](int von, int bis) {
             for (int y = von; y < bis; ++y)
                 for (int x = 0; x < b; ++x) {

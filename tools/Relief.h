@@ -14,8 +14,8 @@ constexpr int KlHoehe = 5400;   // 2' cells per 180° of latitude
 double GrauZuHoehe(double grau);
 
 // Reads the mosaic from the theme's level-3 folder (<ordner>/<row>/<row>_<column>.jpg).
-TRaster<uint8_t> ReliefLesen(const std::string& ordner);
+TGitter<uint8_t> ReliefLesen(const std::string& ordner);
 
 // The land detail of the mosaic: its heights with the sea raised to 0 m, minus their smoothed copy at
 // about the 5-minute scale, limited to ±grenze metres.
-TRaster<float> ReliefDetail(const TRaster<uint8_t>& grau, float grenze = 1200.0f);
+TGitter<float> ReliefDetail(const TGitter<uint8_t>& grau, float grenze = 1200.0f);

@@ -58,7 +58,7 @@ TVegKlasse VegKlasseBestimmen(const TRGB& s, int hoehe, double breite) {
     return vkSteppe;
 }
 
-TRaster<uint8_t> FlachesFeldFinden(const TRaster<TRGB>& bild, int x0, int x1, int y0, int y1) {
+TGitter<uint8_t> FlachesFeldFinden(const TGitter<TRGB>& bild, int x0, int x1, int y0, int y1) {
     std::map<int, int> zaehler;
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
@@ -70,7 +70,7 @@ TRaster<uint8_t> FlachesFeldFinden(const TRaster<TRGB>& bild, int x0, int x1, in
         if (n > anzahl) haeufig = k, anzahl = n;
     const int fr = ((haeufig >> 16) & 255) * 2 + 1, fg = ((haeufig >> 8) & 255) * 2 + 1,
               fb = (haeufig & 255) * 2 + 1;
-    TRaster<uint8_t> nah(bild.Breite, bild.Hoehe, 0), mark(bild.Breite, bild.Hoehe, 0);
+    TGitter<uint8_t> nah(bild.Breite, bild.Hoehe, 0), mark(bild.Breite, bild.Hoehe, 0);
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
             const TRGB& p = bild(x, y);
@@ -91,7 +91,7 @@ TRaster<uint8_t> FlachesFeldFinden(const TRaster<TRGB>& bild, int x0, int x1, in
         }
     // The patch's edge: dark pixels up to two pixels beside it.
     for (int runde = 0; runde < 2; ++runde) {
-        TRaster<uint8_t> alt = mark;
+        TGitter<uint8_t> alt = mark;
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
                 const TRGB& p = bild(x, y);
@@ -107,7 +107,7 @@ TRaster<uint8_t> FlachesFeldFinden(const TRaster<TRGB>& bild, int x0, int x1, in
     return mark;
 }
 
-void NachTiefeEinfaerben(TRaster<TRGB>& bild, const TRaster<uint8_t>& markiert, const TRaster<int16_t>& ar,
+void NachTiefeEinfaerben(TGitter<TRGB>& bild, const TGitter<uint8_t>& markiert, const TGitter<int16_t>& ar,
                          int y0, int y1) {
     constexpr int Band = 250, Baender = 40;
     double summe[Baender][3] = {};
@@ -116,7 +116,7 @@ void NachTiefeEinfaerben(TRaster<TRGB>& bild, const TRaster<uint8_t>& markiert, 
     for (int y = y0; y <= y1; ++y)
         for (int x = 0; x < bild.Breite; ++x) {
             int16_t c = ar(x, y);
-            if (IstLandCode(c) || markiert(x, y)) continue;
+            if (IstLandwert(c) || markiert(x, y)) continue;
             int k = band(c);
             for (int i = 0; i < 3; ++i)
                 summe[k][i] += bild(x, y)[std::size_t(i)];
@@ -144,7 +144,7 @@ void NachTiefeEinfaerben(TRaster<TRGB>& bild, const TRaster<uint8_t>& markiert, 
     int landZahl = 0;
     for (int y = y0; y <= y1; ++y)
         for (int x = 0; x < bild.Breite; ++x)
-            if (IstLandCode(ar(x, y)) && !markiert(x, y)) {
+            if (IstLandwert(ar(x, y)) && !markiert(x, y)) {
                 for (int i = 0; i < 3; ++i)
                     land[i] += bild(x, y)[std::size_t(i)];
                 ++landZahl;
@@ -155,11 +155,11 @@ void NachTiefeEinfaerben(TRaster<TRGB>& bild, const TRaster<uint8_t>& markiert, 
             landFarbe[std::size_t(i)] = uint8_t(std::lround(land[i] / landZahl));
     for (int y = 0; y < bild.Hoehe; ++y)
         for (int x = 0; x < bild.Breite; ++x)
-            if (markiert(x, y)) bild(x, y) = IstLandCode(ar(x, y)) ? landFarbe : farbe[band(ar(x, y))];
+            if (markiert(x, y)) bild(x, y) = IstLandwert(ar(x, y)) ? landFarbe : farbe[band(ar(x, y))];
 }
 
-TRaster<TVegZelle> VegetationBauen(const std::string& blueMarble, const TRaster<int16_t>& ar) {
-    TRaster<TRGB> sat = JpegFarbeLesen(blueMarble);
+TGitter<TVegZelle> VegetationBauen(const std::string& blueMarble, const TGitter<int16_t>& ar) {
+    TGitter<TRGB> sat = JpegFarbeLesen(blueMarble);
     if (sat.Breite != TopoSpalten || sat.Hoehe != TopoZeilen)
         throw EUngueltigeDatei("Blue Marble picture is not 2700 × 1350 pixels", blueMarble);
     if (ar.Breite != TopoSpalten || ar.Hoehe != TopoZeilen) throw ERangeError();
@@ -167,17 +167,17 @@ TRaster<TVegZelle> VegetationBauen(const std::string& blueMarble, const TRaster<
     auto spalte = [](double lon) { return int((lon + 180.0) * 7.5); };
     auto zeile = [](double latSued) { return int((latSued + 90.0) * 7.5); };
     const int x0 = spalte(-85), x1 = spalte(100), y0 = zeile(55), y1 = zeile(80);
-    TRaster<uint8_t> feld = FlachesFeldFinden(sat, x0, x1, y0, y1);
+    TGitter<uint8_t> feld = FlachesFeldFinden(sat, x0, x1, y0, y1);
     NachTiefeEinfaerben(sat, feld, ar, zeile(55), zeile(80));
 
-    TRaster<TVegZelle> veg(TopoSpalten, TopoZeilen);
+    TGitter<TVegZelle> veg(TopoSpalten, TopoZeilen);
     ParallelZeilen(TopoZeilen, [&](int von, int bis) {
         for (int y = von; y < bis; ++y) {
             double breite = 90.0 - (y + 0.5) * 2.0 / 15.0;
             for (int x = 0; x < TopoSpalten; ++x) {
                 const TRGB& s = sat(x, y);
                 int16_t c = ar(x, y);
-                TVegKlasse k = IstLandCode(c) ? VegKlasseBestimmen(s, HoeheAusCode(c), breite) : vkWasser;
+                TVegKlasse k = IstLandwert(c) ? VegKlasseBestimmen(s, HoeheAusCode(c), breite) : vkWasser;
                 veg(x, y).Vegetation = VegKlassenFarbe(k);
                 veg(x, y).Satellit = {s[0], s[1], s[2]};
             }

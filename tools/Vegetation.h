@@ -38,13 +38,13 @@ TVegKlasse VegKlasseBestimmen(const TRGB& satellit, int hoehe, double breite);
 // Marks the pixels of the flat patch inside the box of rows and columns: pixels of the box's most
 // frequent colour (within a small tolerance) whose neighbourhood is mostly of that colour too, and the
 // dark pixels up to two pixels beside them. Returns the mask.
-TRaster<uint8_t> FlachesFeldFinden(const TRaster<TRGB>& bild, int x0, int x1, int y0, int y1);
+TGitter<uint8_t> FlachesFeldFinden(const TGitter<TRGB>& bild, int x0, int x1, int y0, int y1);
 
 // Recolours the marked sea pixels from their depth (height codes `ar`, same grid as the picture),
 // by the mean colour per depth band of the unmarked sea pixels of rows y0..y1; marked land pixels take
 // the mean colour of the unmarked land of those rows.
-void NachTiefeEinfaerben(TRaster<TRGB>& bild, const TRaster<uint8_t>& markiert, const TRaster<int16_t>& ar,
+void NachTiefeEinfaerben(TGitter<TRGB>& bild, const TGitter<uint8_t>& markiert, const TGitter<int16_t>& ar,
                          int y0, int y1);
 
 // The vegetation grid from the Blue Marble file and the 8' height codes.
-TRaster<TVegZelle> VegetationBauen(const std::string& blueMarble, const TRaster<int16_t>& ar);
+TGitter<TVegZelle> VegetationBauen(const std::string& blueMarble, const TGitter<int16_t>& ar);

@@ -152,7 +152,7 @@ int NaechsteSeeNummer(int n) {
     return n;
 }
 
-void VektorenBauen(const TVektorQuellen& q, const TRaster<int16_t>& kl, const std::string& data,
+void VektorenBauen(const TVektorQuellen& q, const TGitter<int16_t>& kl, const std::string& data,
                    const std::function<void(const std::string&)>& melden) {
     const std::string vec = data + "/Vec";
     fs::remove_all(vec + "/See");
@@ -201,14 +201,14 @@ void VektorenBauen(const TVektorQuellen& q, const TRaster<int16_t>& kl, const st
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) {
                 int16_t c = zelle(p, dx, dy);
-                h = std::min(h, IstLandCode(c) ? HoeheAusCode(c) : -1000);
+                h = std::min(h, IstLandwert(c) ? HoeheAusCode(c) : -1000);
             }
         return double(h);
     };
     auto amMeer = [&](const TPunkt& p) {
         for (int dy = -2; dy <= 2; ++dy)
             for (int dx = -2; dx <= 2; ++dx)
-                if (!IstLandCode(zelle(p, dx, dy))) return true;
+                if (!IstLandwert(zelle(p, dx, dy))) return true;
         return false;
     };
     TFlussNetz netz = FlussNetzBauen(linien, hoehe, amMeer);
@@ -347,7 +347,8 @@ void VektorenBauen(const TVektorQuellen& q, const TRaster<int16_t>& kl, const st
         s.Nummer = u.Nummer;
         s.Eltern = insel ? u.Eltern : 0;
         s.Groesse = Seitenlaenge(u.Flaeche);
-        s.Inselgroesse = insel ? s.Groesse : (u.Eigenlaenge > 0 ? u.Eigenlaenge : s.Groesse);
+        const double groesse = Seitenlaenge(u.Flaeche);
+        s.Inselgroesse = insel ? groesse : (u.Eigenlaenge > 0 ? u.Eigenlaenge : groesse);
         s.Bereich = u.Box;
         s.HatInseln = u.HatInseln;
         PunktDateiSchreiben(vec + "/See/" + ObjektDateiNameTief("See", u.Nummer) + ".ASC", u.Ring);

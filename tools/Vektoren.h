@@ -28,7 +28,7 @@ struct TVektorQuellen {
 
 // Writes Vec\Fluss.DAT, See.DAT, Serie.DAT, City.DAT, Grenzen.DAT and the point files below `data`.
 // `kl` is the 2' height-code grid (for the heights at river ends and whether an end lies at the sea).
-void VektorenBauen(const TVektorQuellen& q, const TRaster<int16_t>& kl, const std::string& data,
+void VektorenBauen(const TVektorQuellen& q, const TGitter<int16_t>& kl, const std::string& data,
                    const std::function<void(const std::string&)>& melden);
 
 // The next object number after `n` that the drawing code does not treat specially.

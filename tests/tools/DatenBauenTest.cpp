@@ -35,10 +35,10 @@ TEST(DatenBauen, HoehenCodes) {
         EXPECT_EQ(HoehenCode(f.meter, f.land, f.senke), f.code) << f.meter;
     EXPECT_EQ(HoeheAusCode(-15030), -30);
     EXPECT_EQ(HoeheAusCode(-15000), -15000);
-    EXPECT_TRUE(IstLandCode(0));
-    EXPECT_TRUE(IstLandCode(-15001));
-    EXPECT_FALSE(IstLandCode(-15000));
-    EXPECT_FALSE(IstLandCode(-1));
+    EXPECT_TRUE(IstLandwert(0));
+    EXPECT_TRUE(IstLandwert(-15001));
+    EXPECT_FALSE(IstLandwert(-15000));
+    EXPECT_FALSE(IstLandwert(-1));
 }
 
 TEST(DatenBauen, GrauwerteDesReliefs) {
@@ -55,13 +55,13 @@ TEST(DatenBauen, GrauwerteDesReliefs) {
 
 TEST(DatenBauen, AchtMinutenZellenAusZweiMinuten) {
     // 2 × 1 cells of 8' = 8 × 4 cells of 2'.
-    TRaster<int16_t> kl(8, 4);
+    TGitter<int16_t> kl(8, 4);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) {
             kl(x, y) = (x + y * 4) < 8 ? 100 : -200;         // half land: land wins
             kl(x + 4, y) = (x + y * 4) < 7 ? -15050 : -3000; // 7 depression cells of 16: sea
         }
-    TRaster<int16_t> ar = TopoArAusKl(kl);
+    TGitter<int16_t> ar = TopoArAusKl(kl);
     ASSERT_EQ(ar.Breite, 2);
     EXPECT_EQ(ar(0, 0), 100);
     EXPECT_EQ(ar(1, 0), -3000);
@@ -70,7 +70,7 @@ TEST(DatenBauen, AchtMinutenZellenAusZweiMinuten) {
 }
 
 TEST(DatenBauen, ZweiMinutenKachelnLiegenWieIhreNummer) {
-    TRaster<int16_t> kl(KlBreite, KlHoehe, 0);
+    TGitter<int16_t> kl(KlBreite, KlHoehe, 0);
     // Mark the north-west cell of tile 1, the south-east cell of tile 1296 and a cell of tile 38
     // (row 2, column 2: 170° W..160° W, 85° N..80° N).
     kl(0, 0) = 1;
@@ -86,17 +86,17 @@ TEST(DatenBauen, ZweiMinutenKachelnLiegenWieIhreNummer) {
 }
 
 TEST(DatenBauen, AbstandUndRegionenUeberDieDatumsgrenze) {
-    TRaster<uint8_t> ziel(10, 3, 0);
+    TGitter<uint8_t> ziel(10, 3, 0);
     ziel(0, 1) = 1;
-    TRaster<uint8_t> d = Abstand(ziel, 9);
+    TGitter<uint8_t> d = Abstand(ziel, 9);
     EXPECT_EQ(d(0, 1), 0);
     EXPECT_EQ(d(9, 1), 1); // across the wrap
     EXPECT_EQ(d(5, 1), 5);
     EXPECT_EQ(d(8, 0), 2);
-    TRaster<uint8_t> teil(10, 3, 0);
+    TGitter<uint8_t> teil(10, 3, 0);
     teil(0, 0) = teil(9, 0) = 1; // one region across the wrap
     teil(5, 2) = 1;
-    TRaster<int32_t> marke;
+    TGitter<int32_t> marke;
     EXPECT_EQ(Regionen(teil, marke), 2);
     EXPECT_EQ(marke(0, 0), marke(9, 0));
     EXPECT_NE(marke(0, 0), marke(5, 2));
@@ -104,7 +104,7 @@ TEST(DatenBauen, AbstandUndRegionenUeberDieDatumsgrenze) {
 
 TEST(DatenBauen, NahtzeilenWerdenGeglaettet) {
     TEtopo e;
-    e.Werte = TRaster<float>(40, 5, 100.0f);
+    e.Werte = TGitter<float>(40, 5, 100.0f);
     e.Lat0 = -90;
     e.DLat = 1;
     e.DLon = 1;
@@ -273,8 +273,8 @@ TEST(DatenBauen, VegetationUndFlachesFeld) {
         EXPECT_EQ(VegKlasseBestimmen(f.farbe, f.hoehe, f.breite), f.klasse) << int(f.klasse);
 
     // A flat patch of one colour in a noisy sea is found and recoloured from the depths.
-    TRaster<TRGB> bild(40, 20);
-    TRaster<int16_t> ar(40, 20);
+    TGitter<TRGB> bild(40, 20);
+    TGitter<int16_t> ar(40, 20);
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 40; ++x) {
             ar(x, y) = int16_t(x < 20 ? -1000 : -4000);
@@ -285,7 +285,7 @@ TEST(DatenBauen, VegetationUndFlachesFeld) {
     for (int y = 5; y < 15; ++y)
         for (int x = 10; x < 30; ++x)
             bild(x, y) = {2, 3, 20};
-    TRaster<uint8_t> feld = FlachesFeldFinden(bild, 0, 39, 0, 19);
+    TGitter<uint8_t> feld = FlachesFeldFinden(bild, 0, 39, 0, 19);
     EXPECT_TRUE(feld(15, 10));
     EXPECT_TRUE(feld(25, 10));
     EXPECT_FALSE(feld(2, 2));

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     //    an LHA archive under the empty member name with the platform's LHA writer;
     //  - the projection tables "Math\WK.dat" and "Math\WG.dat" from the projection code;
     //  - the terrain cache "Topo\TopoArr.bin" with its shade values, and the pre-defined extracts.
-    optionen.Folgeschritte = [](const TRaster<int16_t>& kl, const TRaster<int16_t>& ar,
+    optionen.Folgeschritte = [](const TGitter<int16_t>& kl, const TGitter<int16_t>& ar,
                                 const std::string& data) {
         (void)kl;
         (void)ar;
