@@ -1,0 +1,27 @@
+#pragma once
+// Plain rectangular grids of the data builder (row 0 first, each row from column 0) and the helper
+// that spreads the rows of a grid over the machine's cores.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+template <typename T>
+struct TGitter {
+    int Breite = 0;
+    int Hoehe = 0;
+    std::vector<T> Werte;
+
+    TGitter() = default;
+    TGitter(int breite, int hoehe, T start = T{})
+        : Breite(breite), Hoehe(hoehe), Werte(std::size_t(breite) * std::size_t(hoehe), start) {}
+    T& operator()(int x, int y) { return Werte[std::size_t(y) * std::size_t(Breite) + std::size_t(x)]; }
+    const T& operator()(int x, int y) const {
+        return Werte[std::size_t(y) * std::size_t(Breite) + std::size_t(x)];
+    }
+    bool Leer() const { return Werte.empty(); }
+};
+
+// Runs fn(von, bis) over [0, anzahl) split into contiguous blocks, one thread per block; every block
+// writes only its own rows, so no locks are needed. An exception of a block is passed on.
+void ParallelZeilen(int anzahl, const std::function<void(int von, int bis)>& fn);

@@ -1,0 +1,36 @@
+#pragma once
+// The five vector index files below "Vec\" and their point files.
+//
+// Size values, and how the density tests pick objects by them (a lake is drawn when
+// DichteFaktor · S · 0.08 < Groesse, a river or series when DichteFaktor · L · 2 < its length, S and L
+// the summed spans of the map in degrees, DichteFaktor 0.1 at "very low" down to 0.01 at "very high"):
+// - rivers: `Laenge` is the true length along great circles in degrees of arc; a series' size
+//   (`EigenLaenge`, with `StartLaenge` 0 for a stem that starts at its source) is its stem's length.
+//   On a world map this draws stems longer than 7° (about 800 km) at "very high", longer than 22° at
+//   "medium"; on a map of Europe stems from 1.2° and 3.6°.
+// - lakes and islands: `Groesse` and an island's `Inselgroesse` are the side of the square of equal
+//   area, in degrees of arc (sqrt(km²) / 111.2). On a world map "very high" draws lakes wider than
+//   0.43° (about 2300 km²), "medium" from 1.3° (the twenty largest), "very low" only the Caspian; on a
+//   map of Europe "very high" draws lakes from about 30 km².
+// - river areas (the river-lakes of the shorelines) are river records with `Flaeche` set; their
+//   `Laenge` is the diagonal of their box in degrees of arc.
+// Object numbers avoid those the drawing code treats specially (rivers 2123 and 2241, lakes 8704,
+// 9941, 11680 and 12250); empty records have `Nummer` -1.
+#include "tools/Raster.h"
+
+#include <functional>
+#include <string>
+
+struct TVektorQuellen {
+    std::string NaturalEarth; // folder of the 10 m shapefiles
+    std::string GmtCache;     // cache folder of the GMT outlines
+};
+
+// Writes Vec\Fluss.DAT, See.DAT, Serie.DAT, City.DAT, Grenzen.DAT and the point files below `data`.
+// `kl` is the 2' height-code grid (for the heights at river ends and whether an end lies at the sea).
+void VektorenBauen(const TVektorQuellen& q, const TGitter<int16_t>& kl, const std::string& data,
+                   const std::function<void(const std::string&)>& melden);
+
+// The next object number after `n` that the drawing code does not treat specially.
+int NaechsteRiverNummer(int n);
+int NaechsteSeeNummer(int n);
