@@ -1,7 +1,11 @@
 #pragma once
 // The 24-bit picture of the image component: pixel and scan-line access (rows from the top, each
 // pixel the bytes blue, green, red, as in a device-independent bitmap), over a QImage of format
-// BGR888. Sizes are 64-bit where they multiply: a 50000 x 50000 map holds 7.5 GB.
+// BGR888. Sizes are 64-bit where they multiply: a 50000 x 50000 map holds 7.5 GB. Its canvas draws
+// into the picture; copies of a picture share its pixels until one of them is written, and each
+// keeps a canvas of its own.
+#include "platform/Canvas.h"
+
 #include <QImage>
 #include <cstdint>
 
@@ -9,6 +13,16 @@ class TPixelGraphic {
 public:
     TPixelGraphic() = default;
     TPixelGraphic(int breite, int hoehe);
+    TPixelGraphic(const TPixelGraphic& p) : bild_(p.bild_) {}
+    TPixelGraphic(TPixelGraphic&& p) noexcept : bild_(std::move(p.bild_)) {}
+    TPixelGraphic& operator=(const TPixelGraphic& p) {
+        bild_ = p.bild_;
+        return *this;
+    }
+    TPixelGraphic& operator=(TPixelGraphic&& p) noexcept {
+        bild_ = std::move(p.bild_);
+        return *this;
+    }
 
     // New size; the content is undefined afterwards (Fill sets it). Raises ESpeicherMangel when the
     // picture cannot be allocated.
@@ -31,6 +45,10 @@ public:
     // Adopts a picture (converted to BGR888 when needed).
     void SetImage(const QImage& bild);
 
+    // The canvas over the picture (pen, brush, font and pen position stay with the object).
+    TCanvas& Canvas() { return canvas_; }
+
 private:
     QImage bild_;
+    TCanvas canvas_{&bild_};
 };
