@@ -46,32 +46,7 @@ int32_t FensterHoehe = 0;
 namespace {
 
 // Stands in while no windows exist: nothing to measure, nothing to show.
-struct TKeinFenster final : TFensterZugang {
-    int32_t AnsichtWidth() const override { return 0; }
-    int32_t AnsichtHeight() const override { return 0; }
-    int32_t AnsichtClientWidth() const override { return 0; }
-    int32_t AnsichtClientHeight() const override { return 0; }
-    bool HorzScrollNoetig() const override { return false; }
-    bool VertScrollNoetig() const override { return false; }
-    int32_t HorzScrollRange() const override { return 0; }
-    int32_t VertScrollRange() const override { return 0; }
-    int32_t HorzScrollPos() const override { return 0; }
-    int32_t VertScrollPos() const override { return 0; }
-    void HorzScrollPosSetzen(int32_t) override {}
-    void VertScrollPosSetzen(int32_t) override {}
-    int32_t VorschauWidth() const override { return 0; }
-    int32_t VorschauHeight() const override { return 0; }
-    void RueckgaengigButtonZeigen() override {}
-    void SanduhrCursor(bool) override {}
-    void HauptfensterNeuZeichnen() override {}
-    void NachrichtenVerarbeiten() override {}
-    bool HauptfensterNormal() const override { return false; }
-    TFensterRahmen HauptfensterRahmen() const override { return {0, 0, 0, 0}; }
-    int32_t BildschirmWidth() const override { return 0; }
-    int32_t BildschirmHeight() const override { return 0; }
-};
-
-TKeinFenster keinFenster;
+TFensterZugang keinFenster;
 TFensterZugang* fensterZugang = nullptr;
 
 bool IstTrenner(char c) {

@@ -62,37 +62,39 @@ struct TFormGeometrie {
 
 // What the routines here need of the windows: the main window, its map view (HauptPGImage) and the
 // map-type dialog's preview image.
+// Every measure reads 0 and every action does nothing until the shell installs its windows, so a
+// fake overrides only what it needs.
 struct TFensterZugang {
     virtual ~TFensterZugang() = default;
 
     // The main map view: outer size, client size (inside border and scroll bars), whether each scroll
     // bar is needed for the current map size, and the two bars' ranges and positions.
-    virtual int32_t AnsichtWidth() const = 0;
-    virtual int32_t AnsichtHeight() const = 0;
-    virtual int32_t AnsichtClientWidth() const = 0;
-    virtual int32_t AnsichtClientHeight() const = 0;
-    virtual bool HorzScrollNoetig() const = 0;
-    virtual bool VertScrollNoetig() const = 0;
-    virtual int32_t HorzScrollRange() const = 0;
-    virtual int32_t VertScrollRange() const = 0;
-    virtual int32_t HorzScrollPos() const = 0;
-    virtual int32_t VertScrollPos() const = 0;
-    virtual void HorzScrollPosSetzen(int32_t position) = 0;
-    virtual void VertScrollPosSetzen(int32_t position) = 0;
+    virtual int32_t AnsichtWidth() const { return 0; }
+    virtual int32_t AnsichtHeight() const { return 0; }
+    virtual int32_t AnsichtClientWidth() const { return 0; }
+    virtual int32_t AnsichtClientHeight() const { return 0; }
+    virtual bool HorzScrollNoetig() const { return false; }
+    virtual bool VertScrollNoetig() const { return false; }
+    virtual int32_t HorzScrollRange() const { return 0; }
+    virtual int32_t VertScrollRange() const { return 0; }
+    virtual int32_t HorzScrollPos() const { return 0; }
+    virtual int32_t VertScrollPos() const { return 0; }
+    virtual void HorzScrollPosSetzen(int32_t /*position*/) {}
+    virtual void VertScrollPosSetzen(int32_t /*position*/) {}
 
     // The map-type dialog's preview image: outer size.
-    virtual int32_t VorschauWidth() const = 0;
-    virtual int32_t VorschauHeight() const = 0;
+    virtual int32_t VorschauWidth() const { return 0; }
+    virtual int32_t VorschauHeight() const { return 0; }
 
     // The main window and the screen.
-    virtual void RueckgaengigButtonZeigen() = 0;
-    virtual void SanduhrCursor(bool an) = 0; // hourglass for the whole screen, or the default cursor
-    virtual void HauptfensterNeuZeichnen() = 0;
-    virtual void NachrichtenVerarbeiten() = 0;   // let the application handle waiting messages
-    virtual bool HauptfensterNormal() const = 0; // neither maximised nor minimised
-    virtual TFensterRahmen HauptfensterRahmen() const = 0;
-    virtual int32_t BildschirmWidth() const = 0;
-    virtual int32_t BildschirmHeight() const = 0;
+    virtual void RueckgaengigButtonZeigen() {}
+    virtual void SanduhrCursor(bool /*an*/) {} // hourglass for the whole screen, or the default cursor
+    virtual void HauptfensterNeuZeichnen() {}
+    virtual void NachrichtenVerarbeiten() {}                  // let the application handle waiting messages
+    virtual bool HauptfensterNormal() const { return false; } // neither maximised nor minimised
+    virtual TFensterRahmen HauptfensterRahmen() const { return {0, 0, 0, 0}; }
+    virtual int32_t BildschirmWidth() const { return 0; }
+    virtual int32_t BildschirmHeight() const { return 0; }
 };
 
 // Installs the windows' access (nullptr: none). Without one, every size and position reads 0, no bar

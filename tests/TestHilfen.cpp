@@ -1,5 +1,7 @@
 #include "TestHilfen.h"
 
+#include "platform/PixelGraphic.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,4 +38,17 @@ std::vector<uint8_t> LeseAlles(const std::string& pfad) {
     std::ifstream f(pfad, std::ios::binary);
     if (!f) throw std::runtime_error("cannot read " + pfad);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
+}
+
+std::vector<std::string> BildZeilen(const TPixelGraphic& b) {
+    std::vector<std::string> z;
+    for (int y = 0; y < b.Height(); ++y) {
+        std::string s;
+        for (int x = 0; x < b.Width(); ++x) {
+            const int32_t p = b.Pixel(x, y);
+            s += p == 0xFFFFFF ? '.' : p == 0 ? '#' : p == 0x0000FF ? 'r' : p == 0x00FF00 ? 'g' : '?';
+        }
+        z.push_back(s);
+    }
+    return z;
 }

@@ -22,3 +22,8 @@ private:
 };
 
 std::vector<uint8_t> LeseAlles(const std::string& pfad);
+
+class TPixelGraphic;
+// A small picture as rows of characters, for comparing against pictures drawn by hand:
+// '.' white, '#' black, 'r' red (0x0000FF), 'g' green (0x00FF00), '?' anything else.
+std::vector<std::string> BildZeilen(const TPixelGraphic& bild);

@@ -316,20 +316,8 @@ struct TAnsichten : TFensterZugang {
     int32_t AnsichtHeight() const override { return 404; }
     int32_t AnsichtClientWidth() const override { return 1000; }
     int32_t AnsichtClientHeight() const override { return 400; }
-    bool HorzScrollNoetig() const override { return false; }
-    bool VertScrollNoetig() const override { return false; }
-    int32_t HorzScrollRange() const override { return 0; }
-    int32_t VertScrollRange() const override { return 0; }
-    int32_t HorzScrollPos() const override { return 0; }
-    int32_t VertScrollPos() const override { return 0; }
-    void HorzScrollPosSetzen(int32_t) override {}
-    void VertScrollPosSetzen(int32_t) override {}
     int32_t VorschauWidth() const override { return 604; }
     int32_t VorschauHeight() const override { return 404; }
-    void RueckgaengigButtonZeigen() override {}
-    void SanduhrCursor(bool) override {}
-    void HauptfensterNeuZeichnen() override {}
-    void NachrichtenVerarbeiten() override {}
     bool HauptfensterNormal() const override { return true; }
     TFensterRahmen HauptfensterRahmen() const override { return {0, 0, 1200, 800}; }
     int32_t BildschirmWidth() const override { return 1920; }

@@ -5,6 +5,8 @@
 #include "platform/PixelGraphic.h"
 #include "platform/SystemFarben.h"
 
+#include "TestHilfen.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -14,20 +16,6 @@
 namespace {
 constexpr int32_t Rot = 0x0000FF;
 constexpr int32_t Gruen = 0x00FF00;
-
-// The picture as rows of characters: '.' white, '#' black, 'r' red, 'g' green, '?' anything else.
-std::vector<std::string> Zeilen(const TPixelGraphic& b) {
-    std::vector<std::string> z;
-    for (int y = 0; y < b.Height(); ++y) {
-        std::string s;
-        for (int x = 0; x < b.Width(); ++x) {
-            const int32_t p = b.Pixel(x, y);
-            s += p == clWhite ? '.' : p == clBlack ? '#' : p == Rot ? 'r' : p == Gruen ? 'g' : '?';
-        }
-        z.push_back(s);
-    }
-    return z;
-}
 
 std::set<std::pair<int, int>> Schwarze(const TPixelGraphic& b) {
     std::set<std::pair<int, int>> s;
@@ -95,7 +83,7 @@ TEST(Canvas, PolylineDrawsEveryCornerButTheLastPoint) {
     TPixelGraphic b = Weiss(6, 6);
     const TPoint p[] = {{1, 1}, {4, 1}, {4, 4}, {1, 4}};
     b.Canvas().Polyline(p);
-    EXPECT_EQ(Zeilen(b),
+    EXPECT_EQ(BildZeilen(b),
               (std::vector<std::string>{"......", ".####.", "....#.", "....#.", "..###.", "......"}));
     b.Fill(clWhite);
     b.Canvas().Pen.Style = psClear;
@@ -111,9 +99,10 @@ TEST(Canvas, WidePenHasRoundCaps) {
     c.Pen.Width = 5;
     c.MoveTo(3, 5);
     c.LineTo(7, 5);
-    EXPECT_EQ(Zeilen(b), (std::vector<std::string>{"...........", "...........", "...........", "..#######..",
-                                                   ".#########.", ".#########.", ".#########.", "..#######..",
-                                                   "...........", "...........", "..........."}));
+    EXPECT_EQ(BildZeilen(b),
+              (std::vector<std::string>{"...........", "...........", "...........", "..#######..",
+                                        ".#########.", ".#########.", ".#########.", "..#######..",
+                                        "...........", "...........", "..........."}));
     // A vertical line of width 2 covers the column left of it and its own (the area's left edge
     // counts, its right edge does not); its caps add nothing on the rows beyond its ends.
     b.Fill(clWhite);
@@ -134,16 +123,16 @@ TEST(Canvas, PolygonFillLeavesOutRightAndBottomEdges) {
     // Right triangle: row y holds the pixels 0 .. 7 - y (the slanted edge is a right edge).
     const TPoint dreieck[] = {{0, 0}, {8, 0}, {0, 8}};
     c.Polygon(dreieck);
-    EXPECT_EQ(Zeilen(b), (std::vector<std::string>{"########..", "#######...", "######....", "#####.....",
-                                                   "####......", "###.......", "##........", "#.........",
-                                                   "..........", ".........."}));
+    EXPECT_EQ(BildZeilen(b), (std::vector<std::string>{"########..", "#######...", "######....", "#####.....",
+                                                       "####......", "###.......", "##........", "#.........",
+                                                       "..........", ".........."}));
     // Crossings between pixels: x = 3.5 y down to (7, 2), then back; pixel 3 lies left of 3.5.
     b.Fill(clWhite);
     const TPoint spitz[] = {{0, 0}, {7, 2}, {0, 4}};
     c.Polygon(spitz);
-    EXPECT_EQ(Zeilen(b), (std::vector<std::string>{"..........", "####......", "#######...", "####......",
-                                                   "..........", "..........", "..........", "..........",
-                                                   "..........", ".........."}));
+    EXPECT_EQ(BildZeilen(b), (std::vector<std::string>{"..........", "####......", "#######...", "####......",
+                                                       "..........", "..........", "..........", "..........",
+                                                       "..........", ".........."}));
 }
 
 TEST(Canvas, PolygonFillModes) {
@@ -155,14 +144,14 @@ TEST(Canvas, PolygonFillModes) {
     c.Pen.Style = psClear;
     c.Brush.Color = clBlack;
     c.Polygon(p);
-    EXPECT_EQ(Zeilen(b), (std::vector<std::string>{"########..", "########..", "##....##..", "##....##..",
-                                                   "##....##..", "##....##..", "########..", "########..",
-                                                   "..........", ".........."}));
+    EXPECT_EQ(BildZeilen(b), (std::vector<std::string>{"########..", "########..", "##....##..", "##....##..",
+                                                       "##....##..", "##....##..", "########..", "########..",
+                                                       "..........", ".........."}));
     b.Fill(clWhite);
     c.PolyFillMode = pfWinding;
     c.Polygon(p);
     for (int y = 0; y < 10; ++y)
-        EXPECT_EQ(Zeilen(b)[y], y < 8 ? "########.." : "..........");
+        EXPECT_EQ(BildZeilen(b)[y], y < 8 ? "########.." : "..........");
 }
 
 TEST(Canvas, PolygonWithPenAndBrush) {
@@ -171,12 +160,12 @@ TEST(Canvas, PolygonWithPenAndBrush) {
     c.Brush.Color = Rot;
     const TPoint p[] = {{1, 1}, {6, 1}, {6, 6}, {1, 6}};
     c.Polygon(p);
-    EXPECT_EQ(Zeilen(b), (std::vector<std::string>{"........", ".######.", ".#rrrr#.", ".#rrrr#.", ".#rrrr#.",
-                                                   ".#rrrr#.", ".######.", "........"}));
+    EXPECT_EQ(BildZeilen(b), (std::vector<std::string>{"........", ".######.", ".#rrrr#.", ".#rrrr#.",
+                                                       ".#rrrr#.", ".#rrrr#.", ".######.", "........"}));
     b.Fill(clWhite);
     c.Brush.Style = bsClear;
     c.Polygon(p);
-    EXPECT_EQ(Zeilen(b)[3], ".#....#.");
+    EXPECT_EQ(BildZeilen(b)[3], ".#....#.");
 }
 
 TEST(Canvas, RectanglesAndEllipses) {
@@ -186,34 +175,34 @@ TEST(Canvas, RectanglesAndEllipses) {
     c.Rectangle(1, 1, 6, 5);
     const std::vector<std::string> mitStift = {"........", ".#####..", ".#rrr#..", ".#rrr#..",
                                                ".#####..", "........", "........"};
-    EXPECT_EQ(Zeilen(b), mitStift);
+    EXPECT_EQ(BildZeilen(b), mitStift);
     b.Fill(clWhite);
     c.Rectangle(6, 5, 1, 1); // corners in either order
-    EXPECT_EQ(Zeilen(b), mitStift);
+    EXPECT_EQ(BildZeilen(b), mitStift);
     // Without a pen one pixel less in each direction.
     b.Fill(clWhite);
     c.Pen.Style = psClear;
     c.Rectangle(1, 1, 6, 5);
-    EXPECT_EQ(Zeilen(b), (std::vector<std::string>{"........", ".rrrr...", ".rrrr...", ".rrrr...", "........",
-                                                   "........", "........"}));
+    EXPECT_EQ(BildZeilen(b), (std::vector<std::string>{"........", ".rrrr...", ".rrrr...", ".rrrr...",
+                                                       "........", "........", "........"}));
     // FillRect covers Left..Right-1, Top..Bottom-1.
     b.Fill(clWhite);
     c.FillRect(Rect(1, 1, 6, 5));
-    EXPECT_EQ(Zeilen(b), (std::vector<std::string>{"........", ".rrrrr..", ".rrrrr..", ".rrrrr..", ".rrrrr..",
-                                                   "........", "........"}));
+    EXPECT_EQ(BildZeilen(b), (std::vector<std::string>{"........", ".rrrrr..", ".rrrrr..", ".rrrrr..",
+                                                       ".rrrrr..", "........", "........"}));
     b.Fill(clWhite);
     c.Brush.Style = bsClear;
     c.FillRect(Rect(1, 1, 6, 5));
-    EXPECT_EQ(Zeilen(b)[2], "........");
+    EXPECT_EQ(BildZeilen(b)[2], "........");
 
     // The ellipse of the box 0..10 with a cosmetic pen: its outline through the pixels 0 and 9.
     TPixelGraphic e = Weiss(10, 10);
     TCanvas& k = e.Canvas();
     k.Brush.Color = Rot;
     k.Ellipse(0, 0, 10, 10);
-    EXPECT_EQ(Zeilen(e), (std::vector<std::string>{"...####...", ".##rrrr##.", ".#rrrrrr#.", "#rrrrrrrr#",
-                                                   "#rrrrrrrr#", "#rrrrrrrr#", "#rrrrrrrr#", ".#rrrrrr#.",
-                                                   ".##rrrr##.", "...####..."}));
+    EXPECT_EQ(BildZeilen(e), (std::vector<std::string>{"...####...", ".##rrrr##.", ".#rrrrrr#.", "#rrrrrrrr#",
+                                                       "#rrrrrrrr#", "#rrrrrrrr#", "#rrrrrrrr#", ".#rrrrrr#.",
+                                                       ".##rrrr##.", "...####..."}));
 }
 
 TEST(Canvas, CopiesAreClippedToBothPictures) {

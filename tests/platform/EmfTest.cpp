@@ -35,19 +35,6 @@ TPixelGraphic Spielen(const TMetafile& m, int w, int h, const TRect& ziel, int32
     return b;
 }
 
-std::vector<std::string> Zeilen(const TPixelGraphic& b) {
-    std::vector<std::string> z;
-    for (int y = 0; y < b.Height(); ++y) {
-        std::string s;
-        for (int x = 0; x < b.Width(); ++x) {
-            const int32_t p = b.Pixel(x, y);
-            s += p == clWhite ? '.' : p == clBlack ? '#' : p == Rot ? 'r' : p == Gruen ? 'g' : '?';
-        }
-        z.push_back(s);
-    }
-    return z;
-}
-
 // Pixels of one colour inside and outside a rectangle.
 bool NurInnen(const TPixelGraphic& b, const TRect& r, int32_t farbe, int32_t grund) {
     for (int y = 0; y < b.Height(); ++y)
@@ -133,7 +120,7 @@ TEST(Emf, ShapesMatchTheCanvas) {
         TPixelGraphic b(12, 12);
         b.Fill(clWhite);
         canvas(b.Canvas());
-        return Zeilen(a) == Zeilen(b) && Zeilen(a) != Zeilen(TPixelGraphic());
+        return BildZeilen(a) == BildZeilen(b) && BildZeilen(a) != BildZeilen(TPixelGraphic());
     };
     EXPECT_TRUE(beide([](TEmfSchreiber& s) { s.Rectangle(1, 2, 9, 11); },
                       [](TCanvas& c) { c.Rectangle(1, 2, 9, 11); }));
@@ -222,8 +209,8 @@ TEST(Emf, DeviceContextDefaultsObjectsAndStates) {
         f.Aufnehmen(s);
         s.Rectangle(1, 1, 9, 9);
         const TPixelGraphic b = Spielen(Laden(s), 10, 10, Rect(0, 0, 10, 10), Rot);
-        EXPECT_EQ(Zeilen(b)[4], f.Mitte) << f.Name;
-        EXPECT_EQ(Zeilen(b)[9], "rrrrrrrrrr") << f.Name;
+        EXPECT_EQ(BildZeilen(b)[4], f.Mitte) << f.Name;
+        EXPECT_EQ(BildZeilen(b)[9], "rrrrrrrrrr") << f.Name;
     }
 }
 
@@ -296,7 +283,7 @@ TEST(Emf, FillModesAndPolyPolygons) {
         s.SelectObject(STOCK | BLACK_BRUSH);
         if (winding) s.SetPolyFillMode(WINDING);
         s.Polygon16(zweifach);
-        EXPECT_EQ(Zeilen(Spielen(Laden(s), 10, 10, Rect(0, 0, 10, 10)))[3],
+        EXPECT_EQ(BildZeilen(Spielen(Laden(s), 10, 10, Rect(0, 0, 10, 10)))[3],
                   winding ? "########.." : "##....##..");
     }
     // Two polygons, outer and inner, filled together: the inner one stays open under alternate fill;
@@ -310,7 +297,7 @@ TEST(Emf, FillModesAndPolyPolygons) {
     s.SelectObject(1);
     s.PolyPolygon16(p, n);
     EXPECT_EQ(
-        Zeilen(Spielen(Laden(s), 10, 10, Rect(0, 0, 10, 10))),
+        BildZeilen(Spielen(Laden(s), 10, 10, Rect(0, 0, 10, 10))),
         (std::vector<std::string>{"#########.", "#rrrrrrr#.", "#rrrrrrr#.", "#rr###rr#.", "#rr#.#rr#.",
                                   "#rr###rr#.", "#rrrrrrr#.", "#rrrrrrr#.", "#########.", ".........."}));
 }
@@ -351,7 +338,7 @@ TEST(Emf, DefaultTownSymbols) {
         NurInnen(Spielen(m[2], 224, 224, Rect(0, 0, 224, 224), clBlack), Rect(0, 0, 224, 224), Rot, clBlack));
     // With a border of a tenth of its width; the ground shows nowhere.
     EXPECT_EQ(
-        Zeilen(Spielen(m[0], 20, 20, Rect(0, 0, 20, 20), Gruen)),
+        BildZeilen(Spielen(m[0], 20, 20, Rect(0, 0, 20, 20), Gruen)),
         (std::vector<std::string>{
             "####################", "####################", "##rrrrrrrrrrrrrrrr##", "##rrrrrrrrrrrrrrrr##",
             "##rrrrrrrrrrrrrrrr##", "##rrrrrrrrrrrrrrrr##", "##rrrrrrrrrrrrrrrr##", "##rrrrrrrrrrrrrrrr##",
