@@ -1,13 +1,18 @@
 #include "tools/DatenBauen.h"
 
 #include "geodata/Datensaetze.h"
+#include "geodata/Kacheln.h"
 #include "platform/Datei.h"
+#include "platform/EmfSchreiber.h"
 #include "platform/Fehler.h"
+#include "tools/Ausschnitte.h"
 #include "tools/BildDateien.h"
 #include "tools/Etopo.h"
 #include "tools/Gelaende.h"
 #include "tools/Gmt.h"
+#include "tools/KlKacheln.h"
 #include "tools/Relief.h"
+#include "tools/Tabellen.h"
 #include "tools/Vegetation.h"
 #include "tools/Vektoren.h"
 
@@ -66,6 +71,22 @@ void Schreiben(const std::string& pfad, const void* daten, std::size_t n) {
 
 } // namespace
 
+void StandardFolgeschritte(const TGitter<int16_t>& kl, const TGitter<int16_t>& ar, const std::string& data,
+                           const TMelden& melden) {
+    (void)ar; // the terrain cache is rebuilt from the file, as the program rebuilds it
+    melden("2' terrain tiles");
+    int n = KlKachelnSchreiben(kl, data);
+    melden("2' terrain tiles: " + std::to_string(n) + " archives, " + std::to_string(KachelAnzahl - n) +
+           " tiles of open sea left to the 8' grid");
+    melden("Projection tables");
+    ProjektionsTabellenSchreiben(data);
+    melden("Terrain cache with its shade values");
+    TerrainCacheSchreiben(data);
+    melden("Pre-defined extracts");
+    int a = AusschnitteSchreiben(data);
+    melden("Pre-defined extracts: " + std::to_string(a) + " files");
+}
+
 void DatenBauen(const std::string& ziel, const TBauOptionen& optionen) {
     const auto start = std::chrono::steady_clock::now();
     auto melden = [&](const std::string& text) {
@@ -88,6 +109,7 @@ void DatenBauen(const std::string& ziel, const TBauOptionen& optionen) {
     const std::string bilder = work + "/bilder";
     for (const char* ordner : {"Data", "Symbols", "Import", "Pictures", "Help", "Maps", "Utility"})
         fs::create_directories(ziel + "/" + ordner);
+    StandardSymboleSchreiben(ziel + "/Symbols");
     if (optionen.Bilder) fs::create_directories(bilder);
 
     // Terrain.
@@ -135,9 +157,6 @@ void DatenBauen(const std::string& ziel, const TBauOptionen& optionen) {
     vq.GmtCache = cache;
     VektorenBauen(vq, kl, data, [&](const std::string& t) { melden(t); });
 
-    if (optionen.Folgeschritte) {
-        melden("Tiles, tables and extracts");
-        optionen.Folgeschritte(kl, ar, data);
-    }
+    if (optionen.Folgeschritte) optionen.Folgeschritte(kl, ar, data, melden);
     melden("Done");
 }

@@ -1,6 +1,7 @@
 #include "tools/DatenBauen.h"
 #include "TestHilfen.h"
 #include "geodata/Datensaetze.h"
+#include "platform/EmfSchreiber.h"
 #include "tools/Ansi1252.h"
 #include "tools/Etopo.h"
 #include "tools/Fluesse.h"
@@ -306,6 +307,16 @@ TEST(DatenBauen, FehlendeQuelleIstEinKlarerFehler) {
         EXPECT_NE(std::string(e.what()).find("fehlt.cdf"), std::string::npos);
     }
     EXPECT_FALSE(std::filesystem::exists(t.Unter("aus/Data")));
+}
+
+TEST(DatenBauen, OrdnerNebenDemDatenordner) {
+    TTempOrdner t;
+    std::filesystem::create_directories(t.Unter("Data"));
+    EXPECT_EQ(ProgrammordnerPruefen(t.Unter("Data")).size(), 6u + 4u); // six folders, four symbols
+    for (const char* o : {"Import", "Pictures", "Help", "Maps", "Utility"})
+        std::filesystem::create_directories(t.Unter(o));
+    StandardSymboleSchreiben(t.Unter("Symbols"));
+    EXPECT_EQ(ProgrammordnerPruefen(t.Unter("Data/")), std::vector<std::string>{});
 }
 
 TEST(DatenBauen, PruefungMeldetFalscheGroessen) {

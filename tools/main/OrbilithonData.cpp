@@ -1,6 +1,7 @@
 // orbilithon-data <output folder> [--pictures]: builds the program's folder tree (Data with the grids,
-// the vector files and their point files; the empty folders Symbols, Import, Pictures, Help, Maps and
-// Utility) from the public geodata of the Debian packages in scripts/packages.txt.
+// the 2' tiles, the projection tables, the terrain cache, the vector files with their point files and
+// the pre-defined extracts; Symbols with the default town symbols; the empty folders Import, Pictures,
+// Help, Maps and Utility) from the public geodata of the Debian packages in scripts/packages.txt.
 #include "tools/DatenBauen.h"
 
 #include <cstdio>
@@ -31,17 +32,6 @@ int main(int argc, char** argv) {
     optionen.Melden = [](const std::string& text) {
         std::fprintf(stderr, "%s\n", text.c_str());
         std::fflush(stderr);
-    };
-    // The steps after the grids and vector files, each with the grids the builder made:
-    //  - the 2' terrain tiles "Topo\TopoKl<n>.cpr": TopoKlKachel(kl, n) for n = 1..1296, each put into
-    //    an LHA archive under the empty member name with the platform's LHA writer;
-    //  - the projection tables "Math\WK.dat" and "Math\WG.dat" from the projection code;
-    //  - the terrain cache "Topo\TopoArr.bin" with its shade values, and the pre-defined extracts.
-    optionen.Folgeschritte = [](const TGitter<int16_t>& kl, const TGitter<int16_t>& ar,
-                                const std::string& data) {
-        (void)kl;
-        (void)ar;
-        (void)data;
     };
     try {
         DatenBauen(ziel, optionen);

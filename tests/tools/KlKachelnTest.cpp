@@ -1,0 +1,104 @@
+// The 2' tile archives of the data builder, read back through the program's own expansion, and the
+// check of built tiles against the 8' grid.
+#include "tools/KlKacheln.h"
+#include "TestHilfen.h"
+#include "geodata/KachelArchiv.h"
+#include "geodata/Kacheln.h"
+#include "platform/LhaSchreiben.h"
+#include "tools/Datenordner.h"
+#include "tools/Gelaende.h"
+#include "tools/Pruefen.h"
+#include "tools/Relief.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool Enthaelt(const std::vector<std::string>& fehler, const std::string& teil) {
+    return std::any_of(fehler.begin(), fehler.end(),
+                       [&](const std::string& f) { return f.find(teil) != std::string::npos; });
+}
+
+// A sea of -100 m with a hill in tile 38 (170 W..160 W, 85 N..80 N) whose heights differ in every
+// row and column, and one depression cell in the south-eastern corner of tile 1296.
+TGitter<int16_t> Gitter() {
+    TGitter<int16_t> kl(KlBreite, KlHoehe, -100);
+    for (int y = 150 + 10; y < 150 + 90; ++y)
+        for (int x = 300 + 20; x < 300 + 140; ++x)
+            kl(x, y) = int16_t(200 + 7 * (x - 300) + 3 * (y - 150));
+    kl(KlBreite - 1, KlHoehe - 1) = -15010;
+    return kl;
+}
+
+void TopoArSchreiben(const TTempOrdner& t, const TGitter<int16_t>& kl) {
+    TGitter<int16_t> ar = TopoArAusKl(kl);
+    std::vector<uint8_t> roh(ar.Werte.size() * 2);
+    std::memcpy(roh.data(), ar.Werte.data(), roh.size());
+    t.Schreiben("Topo/TopoAr.bin", roh);
+}
+
+TEST(KlKacheln, ArchiveHaltenDieKachelnUndMeerKachelnFehlen) {
+    EXPECT_TRUE(KachelNurMeer(std::vector<int16_t>(KlKachelZellen, -15000)));
+    EXPECT_FALSE(KachelNurMeer(std::vector<int16_t>(KlKachelZellen, -15001))); // a depression is land
+    EXPECT_FALSE(KachelNurMeer(std::vector<int16_t>(KlKachelZellen, 0)));
+
+    TTempOrdner t;
+    const TGitter<int16_t> kl = Gitter();
+    TopoArSchreiben(t, kl);
+    // An archive of an earlier build for a tile that is open sea now.
+    t.Schreiben("Topo/TopoKl5.cpr", std::vector<uint8_t>(10, 0));
+
+    EXPECT_EQ(KlKachelnSchreiben(kl, t.Pfad()), 2);
+    EXPECT_FALSE(std::filesystem::exists(t.Unter("Topo/TopoKl5.cpr")));
+    EXPECT_FALSE(std::filesystem::exists(t.Unter("Topo/TopoKl1.cpr")));
+    {
+        // The program's own expansion gives the tile's cells, north-western cell first.
+        TDatenordnerSetzen ordner(t.Pfad());
+        for (int n : {38, 1296}) {
+            std::vector<int16_t> zellen(KlKachelZellen);
+            KachelMitgliedLesen(TopoArchivName(kaKl, n), zellen.data(), KlKachelBytes);
+            EXPECT_EQ(zellen, TopoKlKachel(kl, n)) << n;
+        }
+    }
+    EXPECT_EQ(KlKachelnPruefen(t.Pfad()), std::vector<std::string>{});
+
+    // The same grid gives the same bytes.
+    std::vector<uint8_t> vorher = LeseAlles(t.Unter("Topo/TopoKl38.cpr"));
+    KlKachelnSchreiben(kl, t.Pfad());
+    EXPECT_EQ(LeseAlles(t.Unter("Topo/TopoKl38.cpr")), vorher);
+}
+
+TEST(KlKacheln, PruefungFindetFalscheArchive) {
+    TTempOrdner t;
+    const TGitter<int16_t> kl = Gitter();
+    TopoArSchreiben(t, kl);
+    KlKachelnSchreiben(kl, t.Pfad());
+    const std::string archiv = t.Unter("Topo/TopoKl38.cpr");
+    std::vector<int16_t> zellen = TopoKlKachel(kl, 38);
+    auto schreiben = [&](const std::vector<int16_t>& z, std::size_t bytes) {
+        LhaArchivSchreiben(archiv, reinterpret_cast<const uint8_t*>(z.data()), bytes);
+    };
+
+    // Rows from the south: the tile no longer gives its 8' cells.
+    std::vector<int16_t> gespiegelt(zellen.size());
+    for (int y = 0; y < 150; ++y)
+        std::copy_n(&zellen[std::size_t(149 - y) * 300], 300, &gespiegelt[std::size_t(y) * 300]);
+    schreiben(gespiegelt, KlKachelBytes);
+    EXPECT_TRUE(Enthaelt(KlKachelnPruefen(t.Pfad()), "differ from TopoAr.bin"));
+
+    schreiben(zellen, KlKachelBytes - 2);
+    EXPECT_TRUE(Enthaelt(KlKachelnPruefen(t.Pfad()), "member of 89998 bytes"));
+
+    TLhaSchreibOptionen benannt;
+    benannt.Name = "TopoKl38";
+    LhaArchivSchreiben(archiv, reinterpret_cast<const uint8_t*>(zellen.data()), KlKachelBytes, benannt);
+    EXPECT_FALSE(KlKachelnPruefen(t.Pfad()).empty()); // no member under the empty name
+
+    std::filesystem::remove(archiv);
+    EXPECT_TRUE(Enthaelt(KlKachelnPruefen(t.Pfad()), "land in tiles without an archive"));
+}
+
+} // namespace
