@@ -6,4 +6,5 @@ cd "$ROOT"
 source scripts/setup.sh
 orbi_install_packages
 orbi_build build
+orbi_build_data build
 exec "$ROOT/build/orbilithon" "$@"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test. With CI=true it also builds and runs the
-# tests with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/.
+# Installs what is missing, builds, makes the data folder tree (as run.sh does), and runs every test,
+# the checks of the built tree among them. With CI=true it also builds and runs the tests with
+# AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/, on the same data tree.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")" && pwd)"
 cd "$ROOT"
@@ -16,10 +17,13 @@ werror=()
 if [ "${CI:-}" = "true" ]; then werror=(-DORBI_WERROR=ON); fi
 
 orbi_build build "${werror[@]}"
+orbi_build_data build
+export ORBI_DATA_DIR="$ROOT/build/Data"
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 
 if [ "${CI:-}" = "true" ]; then
     orbi_build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBI_SANITIZE=ON "${werror[@]}"
+    orbi_share_data build-asan build
     ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
 fi

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Shared set-up of run.sh and test.sh: install the Debian packages of scripts/packages.txt when some
-# are missing, then configure and build into build/ (or the folder given in ORBI_BUILD_DIR).
+# are missing, configure and build, and make the program's folder tree (Data and its siblings) beside
+# the program with the data builder.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -54,4 +55,39 @@ orbi_build() {
         cmake -S "$ROOT" -B "$dir" "$@" >/dev/null
     fi
     cmake --build "$dir" -j "$(nproc)"
+}
+
+# orbi_build_data DIR: makes the program's folder tree in DIR (DIR/Data, DIR/Symbols, ...) with the
+# data builder DIR/orbilithon-data, once, and again whenever the builder has changed: DIR/work/data.stamp
+# holds the hash of the builder that made the tree, and is written only once the tree is complete. The
+# builder keeps what GMT computed in DIR/work/gmt, so a rebuild does not ask GMT again.
+orbi_build_data() {
+    local dir="$1"
+    local builder="$dir/orbilithon-data"
+    local stamp="$dir/work/data.stamp"
+    local hash
+    hash="$(sha256sum "$builder" | cut -d' ' -f1)"
+    if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$hash" ] && [ -f "$dir/Data/Topo/TopoAr.bin" ]; then
+        return 0
+    fi
+    echo "Building the data folder $dir/Data from the public geodata"
+    rm -f "$stamp"
+    "$builder" "$dir"
+    mkdir -p "$dir/work"
+    echo "$hash" >"$stamp"
+}
+
+# orbi_share_data DIR FROM: lets the program and the tests in build folder DIR use the folder tree that
+# orbi_build_data made in FROM: the folders the program reads are links to FROM's, the folders it
+# writes (Maps, Utility) are DIR's own. A real folder already in DIR is left as it is.
+orbi_share_data() {
+    local dir="$1" from
+    from="$(cd "$2" && pwd)"
+    local name
+    for name in Data Symbols Import Pictures Help; do
+        if [ -L "$dir/$name" ] || [ ! -e "$dir/$name" ]; then
+            ln -sfn "$from/$name" "$dir/$name"
+        fi
+    done
+    mkdir -p "$dir/Maps" "$dir/Utility"
 }
