@@ -210,8 +210,15 @@ TGeoRechteck Ausdehnung(const TAusschnittVorlage& v, const std::vector<TGeoPunkt
     return TGeoRechteck{r.XMin, r.XMax, r.YMin, r.YMax};
 }
 
-// A new map as the program makes one: the new-map defaults with their map type, the fonts of a new
-// font object, the picture format of a new map.
+// A new map as the program makes one: the new-map defaults, the fonts of a new font object, the
+// picture format of a new map.
+//
+// Map type: the new-map defaults apply map type 2 through the presets that the map-type dialog hooks
+// in (TypVorgabeSetzenHaken). The builder does not link the dialogs, so the map-type fields of an
+// extract stay zero (no bands, no overlays), which the extract dialog never reads: it takes the
+// extent, the projection and the centre only.
+// TODO(map-type presets): once the presets are part of the program, register them here first
+// (KartentypVorgabenAnmelden) and link orbi_dialogs, so that every extract also carries map type 2.
 void NeueKarte() {
     AktuelleEinstellungen = TKartenEinstellungen{};
     NeueKarteGrundwerte(true);
