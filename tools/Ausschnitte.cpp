@@ -187,7 +187,8 @@ TGeoRechteck Ausdehnung(const TAusschnittVorlage& v, const std::vector<TGeoPunkt
             r = RahmenUm(umriss, art, zLon, E, A, B, C0, D0).Rahmen;
         }
     } else {
-        // Winkel and The Times take only the point and the centre latitude.
+        // Plate carrée frames the region itself; Winkel and The Times take only the point and the
+        // centre latitude.
         r = Rahmen(umriss, art, zLon, E, 0, 0, 0, 0);
     }
     if (art <= paKegel) {
