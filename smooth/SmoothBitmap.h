@@ -1,0 +1,70 @@
+#pragma once
+// A metafile symbol rendered once at its final pixel size with anti-aliased edges: per pixel a colour
+// and a coverage 0..255, found by supersampling. The metafile is drawn enlarged by a factor f on a
+// black and on a red background; a sample counts as covered unless it kept the background in both.
+// Draw blends the symbol onto a canvas by its coverage.
+//
+// The smooth-bitmap file: int32 Width, int32 Height (little-endian), then the colours row by row from
+// the top as the bytes red, green, blue, then one coverage byte per pixel in the same order.
+#include "platform/Emf.h"
+#include "smooth/FastBMP.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+// The largest width and height of a rendered symbol (town symbols, imported symbols, smooth-bitmap
+// files): sizes from settings files and symbol lists are outside input, and a symbol costs f f
+// samples per pixel.
+constexpr int32_t MaxSymbolPixel = 1000;
+// The largest supersampled rendering, in samples; a finer factor than fits is lowered to the largest
+// one that does.
+constexpr int64_t MaxSymbolAbtastungen = int64_t(4096) * 4096;
+
+// The supersampling factor of a quality: 0 -> 1, 1 -> 2, 2 -> 4, 3 -> 8, anything else 16.
+int32_t SmoothFaktor(uint8_t Qualitaet);
+
+class TSmoothBitmap {
+public:
+    TSmoothBitmap() = default;
+    TSmoothBitmap(const TSmoothBitmap&) = delete;
+    TSmoothBitmap& operator=(const TSmoothBitmap&) = delete;
+
+    std::unique_ptr<TFastBMP> ColorBMP; // the mean colour of the covered samples; black where none
+    std::unique_ptr<TFastBMP> MaskBMP;  // the coverage, the same value in all three bytes
+    int32_t Width = 0;
+    int32_t Height = 0;
+
+    // Renders the metafile at its own size. The failures of GetStretchedMetaFile.
+    void GetMetaFile(const TMetafile& Bild, uint8_t Qualitaet);
+    // Renders the metafile stretched to Width x Height. A metafile without width or height (an empty
+    // one) raises EZeroDivide, a size outside 0..MaxSymbolPixel ERangeError; the object keeps what it
+    // held then.
+    void GetStretchedMetaFile(const TMetafile& Bild, int32_t Width, int32_t Height, uint8_t Qualitaet);
+    // Reads a smooth-bitmap file: EInOutError when it cannot be read, EUngueltigeDatei when its sizes
+    // are negative, above MaxSymbolPixel or do not match its length. On a failure the object keeps
+    // what it held.
+    void LoadFromFile(const std::string& Datei);
+    // The same for a file's content held in memory (the name only for the messages).
+    void LoadFromBytes(std::span<const uint8_t> Daten, const std::string& Name = {});
+    // Writes a smooth-bitmap file (through a temporary beside it); EInOutError on failure.
+    void SaveToFile(const std::string& Datei) const;
+    // The file's content.
+    std::vector<uint8_t> SaveToBytes() const;
+    // Blends the symbol onto the canvas with its top-left pixel at (X, Y); the parts outside the
+    // canvas are left out.
+    void Draw(TCanvas& Canvas, int32_t X, int32_t Y) const;
+};
+
+// Draws the metafile scaled by (SkalaX, SkalaY) at the factor of the quality on black and on red and
+// reduces the two renderings into the colour and mask pictures.
+void RenderSmooth(TFastBMP& Farbe, TFastBMP& Maske, const TMetafile& Bild, uint8_t Qualitaet, double SkalaX,
+                  double SkalaY);
+// Per output pixel of W x H: the count of covered samples of its f x f block, the mean colour of the
+// covered samples on black (not written when none is covered) and the coverage count 255 div f f.
+void ReduceSupersampled(const TFastBMP& Schwarz, const TFastBMP& Rot, TFastBMP& Farbe, TFastBMP& Maske,
+                        int32_t W, int32_t H, int32_t f);
+// Per pixel and byte with a the coverage: d (255 - a) div 255 + c a div 255.
+void BlendCoverage(TFastBMP& Arbeit, const TFastBMP& Farbe, const TFastBMP& Maske, int32_t W, int32_t H);

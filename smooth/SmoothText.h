@@ -1,0 +1,83 @@
+#pragma once
+// Anti-aliased text for the map labels and the label previews. Each character of a font is rendered
+// once, black on white at 16, 8 or 4 times the font's size, and reduced to a glyph of coverage bytes
+// (255 paper, 0 ink). The glyphs of a font form a character set; the sets live in a cache of 1000
+// slots bounded softly by MaxGlyphSpeicher bytes, evicted in round-robin order. A text is composed
+// from its glyphs, blended in the font's colour over the background and copied onto the canvas.
+// Width and height are measured from the same glyphs, so that the callers' layout matches what is
+// drawn.
+//
+// The cache and the text work pictures are program-wide and unlocked: the three text operations must
+// not run on two threads at once (the computation thread draws labels only for main maps, and the
+// map-type editor that uses them on the main thread cannot be open while one is computed).
+#include "model/Einstellungen.h"
+#include "model/Feld.h"
+#include "platform/Canvas.h"
+#include "smooth/FastBMP.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// One character of a set: Width x Height coverage bytes row by row from the top; Width = Height = -1
+// means not rendered yet.
+struct TGlyph {
+    std::vector<uint8_t> Bits;
+    int32_t Height = -1;
+    int32_t Width = -1;
+    bool Gerendert() const { return !(Width == -1 && Height == -1); }
+};
+
+class TSmoothZeichensatz {
+public:
+    TFont Font; // a copy of the font this set renders (its colour plays no part)
+    std::array<TGlyph, 256> Glyphen;
+};
+
+constexpr int32_t ZeichensatzPlaetze = 1000;
+constexpr int64_t MaxGlyphSpeicher = 1000000;
+// The largest em height, in pixels, at which glyphs are rendered: a larger font (from a damaged
+// settings record, say) is rendered at this size, so that a glyph's enlarged rendering stays within
+// a few million pixels.
+constexpr int32_t MaxGlattSchriftPixel = 400;
+
+// The cache: the used slots are always 1..k; the cursor is 0 or a used slot.
+extern TFeld<std::unique_ptr<TSmoothZeichensatz>, 1, ZeichensatzPlaetze> Zeichensaetze;
+extern TFeld<bool, 1, ZeichensatzPlaetze> ZeichensatzBelegt;
+extern int32_t ErsetzungsZeiger;
+
+// The text work pictures, made by the first SmoothTextOut and only ever enlarged.
+extern std::unique_ptr<TFastBMP> TextMaskeBMP;
+extern std::unique_ptr<TFastBMP> TextAusgabeBMP;
+extern int32_t TextBreite;
+extern int32_t TextHoehe;
+
+// Draws the text in the canvas's font and font colour; a solid brush fills the background in its
+// colour, any other brush style keeps the canvas under the text. Alignment 0: (X, Y) is the top-left
+// corner; 1: X is the right edge; 2: the text is centred on (X, Y); any other value acts as 0. What
+// lies outside the canvas is left out.
+void SmoothTextOut(TCanvas& Canvas, int32_t X, int32_t Y, const std::string& Text, uint8_t Ausrichtung);
+// The sum of the glyph widths of the text in the canvas's font; 0 for an empty text.
+int32_t SmoothTextWidth(TCanvas& Canvas, const std::string& Text);
+// The rounded mean of the glyph heights (the height of "X" in the font); an empty text counts as "X".
+int32_t SmoothTextHeight(TCanvas& Canvas, const std::string& Text);
+
+// The cache's steps, for the text operations and their tests.
+bool ZeichensatzVorhanden(const TFont& Font);
+void ZeichensatzAnlegen(const TFont& Font);
+int32_t ZeichensatzSuchen(const TFont& Font);
+// The slot of the font's set, made when missing.
+int32_t ZeichensatzHolen(const TFont& Font);
+// The sum of Width x Height over the rendered glyphs of the used slots.
+int64_t GlyphSpeicher();
+// Frees the set of the next used slot after the cursor and returns that slot.
+int32_t ZeichensatzVerdraengen();
+// Renders glyph `Code` of the set.
+void GlyphRendern(TSmoothZeichensatz& Satz, uint8_t Code);
+// Frees every set and sets the cursor to 0 (the cache as at start).
+void ZeichensatzCacheLeeren();
+
+// Fills the rectangle (X, Y, W, H) of the picture, cut to it, with the colour.
+void FastBMPFuellen(TFastBMP& Bild, int32_t X, int32_t Y, int32_t W, int32_t H, const TFarbanteile& Farbe);
