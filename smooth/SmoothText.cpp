@@ -131,6 +131,13 @@ void ZeichensatzCacheLeeren() {
     ErsetzungsZeiger = 0;
 }
 
+int32_t GlyphFaktor(int32_t XHoehe) {
+    int32_t f = 16;
+    if (XHoehe > 50) f = 8;
+    if (XHoehe > 100) f = 4;
+    return f;
+}
+
 void GlyphRendern(TSmoothZeichensatz& Satz, uint8_t Code) {
     // The canvas that measures: the set's font at its normal size.
     TCanvas mass;
@@ -144,9 +151,7 @@ void GlyphRendern(TSmoothZeichensatz& Satz, uint8_t Code) {
         font.SetHeight(-SchriftEmPixel(font)); // neither size set: the size the canvas shows
     if (SchriftEmPixel(font) > MaxGlattSchriftPixel) font.SetHeight(-MaxGlattSchriftPixel);
     const std::string x = "X";
-    int32_t f = 16;
-    if (mass.TextHeight(x) > 50) f = 8;
-    if (mass.TextHeight(x) > 100) f = 4;
+    const int32_t f = GlyphFaktor(mass.TextHeight(x));
     font.Color = clBlack;
     const int32_t h = mass.TextHeight(x);
     if (font.Size > 0)

@@ -74,6 +74,9 @@ int32_t ZeichensatzHolen(const TFont& Font);
 int64_t GlyphSpeicher();
 // Frees the set of the next used slot after the cursor and returns that slot.
 int32_t ZeichensatzVerdraengen();
+// The enlargement at which glyphs are rendered, from the height of "X" at the normal size: 16, above
+// 50 pixels 8, above 100 pixels 4.
+int32_t GlyphFaktor(int32_t XHoehe);
 // Renders glyph `Code` of the set.
 void GlyphRendern(TSmoothZeichensatz& Satz, uint8_t Code);
 // Frees every set and sets the cursor to 0 (the cache as at start).
