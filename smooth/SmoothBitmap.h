@@ -31,6 +31,8 @@ public:
     TSmoothBitmap() = default;
     TSmoothBitmap(const TSmoothBitmap&) = delete;
     TSmoothBitmap& operator=(const TSmoothBitmap&) = delete;
+    TSmoothBitmap(TSmoothBitmap&&) = default;
+    TSmoothBitmap& operator=(TSmoothBitmap&&) = default;
 
     std::unique_ptr<TFastBMP> ColorBMP; // the mean colour of the covered samples; black where none
     std::unique_ptr<TFastBMP> MaskBMP;  // the coverage, the same value in all three bytes
