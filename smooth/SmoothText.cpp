@@ -224,7 +224,7 @@ void SmoothTextOut(TCanvas& Canvas, int32_t X, int32_t Y, const std::string& Tex
 
     // The text's size; the work pictures grow to hold it.
     const int32_t slot = ZeichensatzHolen(Canvas.Font);
-    const TSmoothZeichensatz& satz = GlyphenBereit(slot, Text.empty() ? std::string("X") : Text);
+    const TSmoothZeichensatz& satz = GlyphenBereit(slot, Text);
     TextHoehe = Text.empty() ? 0 : Hoehe(satz, Text);
     TextBreite = Breite(satz, Text);
     if (TextMaskeBMP->Width < TextBreite || TextMaskeBMP->Height < TextHoehe) {
