@@ -11,6 +11,16 @@ using THoehenBlock = TFeld<TFeld<int16_t, -1, 1>, -1, 1>;
 // Positive brightens (a slope facing the light from the north-west), negative darkens.
 int16_t Schattierungswert(const THoehenBlock& N, double P1, double P2);
 
+// The kernel's two roots of the cell size, A = (7.5 P1)^(1/4) and B = (7.5 P2)^(1/2): constant for a
+// whole map, so that a map's pass takes them once.
+struct TSchattierungsWurzeln {
+    double A;
+    double B;
+};
+TSchattierungsWurzeln SchattierungsWurzeln(double P1, double P2);
+// The same shade value as Schattierungswert(N, P1, P2) with the roots of P1 and P2.
+int16_t Schattierungswert(const THoehenBlock& N, const TSchattierungsWurzeln& W);
+
 // Fills the shade field of every TopoFeld cell from the heights around it (rows clamped at the poles,
 // columns wrapped at the date line).
 void GitterSchattieren();
