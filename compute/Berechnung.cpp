@@ -1,0 +1,270 @@
+#include "compute/Berechnung.h"
+
+#include "compute/Farben.h"
+#include "compute/FensterHaken.h"
+#include "compute/GelaendeKachel.h"
+#include "compute/GelaendePixel.h"
+#include "compute/KartenZeichnenInfo.h"
+#include "compute/Puffer.h"
+#include "compute/RandMaske.h"
+#include "geodata/Fortschritt.h"
+#include "model/Ausschnitt.h"
+#include "model/Kartenmitte.h"
+#include "model/Zustand.h"
+#include "platform/Arith.h"
+#include "platform/PGImage.h"
+#include "platform/PixelGraphic.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <cstring>
+#include <memory>
+
+TFensterHaken FensterHaken;
+
+bool BerechnungLaeuft = false;
+bool Vorschau = false;
+std::atomic<bool> BerechnungAbgebrochen{false};
+TBerechnungThread* BerechnungThread = nullptr;
+TPGImage* ZielBild = nullptr;
+TPixelGraphic* ErgebnisBild = nullptr;
+double FortschrittProzent = 0;
+std::string FortschrittText;
+bool ErsteKarteBerechnet = false;
+std::exception_ptr BerechnungsFehler;
+TGelaendePaesse GelaendePaesse = {&GelaendeProPixel, &GelaendeProKachel};
+void (*EbenenZeichnenTreiber)(TBerechnungThread& Thread, TPixelGraphic& Bild) = nullptr;
+int32_t BerechnungsKerne = 0;
+
+namespace {
+
+// What the windows show of the progress, as the computation thread last sent it: the stage text,
+// the bar's position and the window's percentage.
+struct TAngezeigt {
+    std::string Text;
+    int32_t Balken = 0;
+    std::string Anzeige;
+    bool operator==(const TAngezeigt&) const = default;
+};
+TAngezeigt gesendet;
+
+void FortschrittUebertragen() {
+    FortschrittSetzen(FortschrittText, FortschrittProzent);
+}
+
+void GeodatenMelden(const std::string& Text, int32_t Prozent) {
+    FortschrittMeldenGlobal(Text, Prozent);
+}
+
+void ThreadBeendet(TThread*) {
+    BerechnungAbschliessen();
+}
+
+} // namespace
+
+TBerechnungThread::TBerechnungThread(bool createSuspended) : TThread(createSuspended) {}
+
+TBerechnungThread::~TBerechnungThread() = default;
+
+void TBerechnungThread::Execute() {
+    const TKartenEinstellungen& e = ArbeitsEinstellungen;
+    BereichZuruecksetzen();
+    RandMaskeLeeren(e.Hoehe);
+    FarbPufferPruefen();
+    const TGelaendePass pass = GelaendePassWaehlen(e.Qualitaet, PixelsPerGridCell(e));
+    KartenSpeicherPruefen(e.Breite, e.Hoehe, PassMitPuffern(pass));
+    ErgebnisBild = new TPixelGraphic(e.Breite, e.Hoehe);
+    TPixelGraphic& bild = *ErgebnisBild;
+    // A map without a terrain pass keeps this content: black.
+    for (int32_t y = 0; y < bild.Height(); ++y)
+        std::memset(bild.ScanLine(y), 0, std::size_t(bild.BytesPerLine()));
+    GelaendeBerechnen(*this, bild);
+    if (!Terminated()) EbenenZeichnen(*this, bild);
+}
+
+TGelaendePass GelaendePassWaehlen(int32_t Qualitaet, double s) {
+    auto A = [](int32_t n, bool g) {
+        TGelaendePass p;
+        p.Art = TGelaendePass::gpProPixel;
+        p.Samples = n;
+        p.GitterSchattierung = g;
+        return p;
+    };
+    auto B = [](TKachelAufloesung r, double f, int32_t n) {
+        TGelaendePass p;
+        p.Art = TGelaendePass::gpProKachel;
+        p.Aufloesung = r;
+        p.Faktor = f;
+        p.Samples = n;
+        return p;
+    };
+    switch (Qualitaet) {
+    case quNiedrig:
+        if (s <= 4) return A(1, true);
+        if (s <= 16) return A(4, true);
+        if (s <= 64) return B(kaKl, -1, 1);
+        return B(kaKl, -1, 4);
+    case quMittel:
+        if (s <= 4) return A(4, true);
+        if (s <= 16) return B(kaKl, -1, 1);
+        return B(kaKl, -1, 4);
+    case quHoch:
+        if (s <= 1) return A(4, false);
+        if (s <= 4) return B(kaKl, -1, 4);
+        return B(kaGr, s / 4, 4);
+    default:
+        return TGelaendePass{};
+    }
+}
+
+bool PassMitPuffern(const TGelaendePass& p) {
+    switch (p.Art) {
+    case TGelaendePass::gpProPixel:
+        return !p.GitterSchattierung && SchattierungAktiv();
+    case TGelaendePass::gpProKachel:
+        return SchattierungAktiv() || p.Faktor >= 1.5;
+    default:
+        return false;
+    }
+}
+
+void GelaendeBerechnen(TBerechnungThread& Thread, TPixelGraphic& Bild) {
+    const TKartenEinstellungen& e = ArbeitsEinstellungen;
+    const TGelaendePass p = GelaendePassWaehlen(e.Qualitaet, PixelsPerGridCell(e));
+    switch (p.Art) {
+    case TGelaendePass::gpProPixel:
+        GelaendePaesse.ProPixel(Thread, Bild, p.Samples, p.GitterSchattierung);
+        break;
+    case TGelaendePass::gpProKachel:
+        GelaendePaesse.ProKachel(Thread, Bild, p.Aufloesung, p.Faktor, p.Samples);
+        break;
+    default:
+        break;
+    }
+}
+
+void EbenenZeichnen(TBerechnungThread& Thread, TPixelGraphic& Bild) {
+    if (EbenenZeichnenTreiber) EbenenZeichnenTreiber(Thread, Bild);
+}
+
+void KarteBerechnen(TPGImage* Target, bool MainMap) {
+    if (BerechnungLaeuft) return;
+    if (MainMap) KarteGeaendert = true;
+
+    ZielBild = Target;
+    Vorschau = !MainMap;
+    if (KarteAngezeigt && MainMap) HakenRufen(FensterHaken.LauftextAnhalten);
+    KarteZentrieren();
+    ArbeitsEinstellungen = AktuelleEinstellungen;
+    FortschrittVorschau = !MainMap;
+    BerechnungAbgebrochen = false;
+    BerechnungsFehler = nullptr;
+    ErgebnisBild = nullptr;
+    gesendet = TAngezeigt{"", 0, FortschrittsAnzeige(0)};
+    GeodatenFortschritt = &GeodatenMelden;
+    FortschrittBeginnen();
+
+    try {
+        auto* thread = new TBerechnungThread();
+        thread->FreeOnTerminate = true;
+        thread->OnTerminate = &ThreadBeendet;
+        thread->SetPriority(TThreadPriority::tpNormal);
+        BerechnungThread = thread;
+    } catch (...) {
+        FortschrittBeenden();
+        throw;
+    }
+    FortschrittZeigen();
+}
+
+void BerechnungAbbrechen() {
+    BerechnungAbgebrochen = true;
+    if (BerechnungThread) BerechnungThread->Terminate();
+}
+
+void BerechnungsPrioritaetSetzen(TThreadPriority Prioritaet) {
+    if (BerechnungThread) BerechnungThread->SetPriority(Prioritaet);
+}
+
+void BerechnungAbwarten(bool abbrechen) {
+    if (!BerechnungLaeuft) return;
+    if (abbrechen) BerechnungAbbrechen();
+    // The thread's reports and its end are calls queued to this thread: handle them until the
+    // hand-over has run.
+    while (BerechnungLaeuft)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::WaitForMoreEvents);
+}
+
+void FortschrittMelden(TBerechnungThread& Thread, const std::string& Text, double Percent) {
+    TAngezeigt neu = gesendet;
+    neu.Text = Text;
+    if (Percent != -1) {
+        const double p = Percent > 100 ? 100 : Percent;
+        neu.Balken = int32_t(Round(p));
+        neu.Anzeige = FortschrittsAnzeige(p);
+    }
+    if (neu == gesendet) return;
+    gesendet = std::move(neu);
+    FortschrittProzent = Percent;
+    FortschrittText = Text;
+    Thread.Synchronize(&FortschrittUebertragen);
+}
+
+void FortschrittMeldenGlobal(const std::string& Text, double Percent) {
+    if (BerechnungThread) FortschrittMelden(*BerechnungThread, Text, Percent);
+}
+
+void BerechnungAbschliessen() {
+    const std::exception_ptr fehler = BerechnungThread ? BerechnungThread->FatalException : nullptr;
+    BerechnungsFehler = fehler;
+    // A failure ends the computation as a cancel does.
+    if (fehler) BerechnungAbgebrochen = true;
+    const bool hauptkarte = !Vorschau;
+    auto ende = [&] {
+        BerechnungThread = nullptr;
+        FortschrittBeenden();
+    };
+    try {
+        if (BerechnungAbgebrochen) {
+            delete ErgebnisBild;
+            ErgebnisBild = nullptr;
+            AktuelleEinstellungen = VorherigeEinstellungen;
+            // After a cancel the Cancel button has closed the window already; after a failure not.
+            if (fehler) FortschrittSchliessen();
+        } else {
+            if (hauptkarte) HakenRufen(FensterHaken.VerschiebungsButtonsVerbergen);
+            std::unique_ptr<TPixelGraphic> bild(ErgebnisBild);
+            if (ZielBild) ZielBild->PictureAdopt(std::move(bild));
+            if (!hauptkarte) HakenRufen(FensterHaken.VorschauAbgleichen, ZielBild);
+            FortschrittSchliessen();
+            FortschrittSetzen("", 100);
+            if (hauptkarte) {
+                AktuelleEinstellungen = ArbeitsEinstellungen;
+                RueckgaengigEinstellungen = VorherigeEinstellungen;
+                ScrollPositionSetzen();
+                HakenRufen(FensterHaken.StatusleisteNeuAnordnen);
+                if (KarteAngezeigt)
+                    RueckgaengigZeigen();
+                else if (!StartMitDatei)
+                    HakenRufen(FensterHaken.LauftextStarten);
+                HakenRufen(FensterHaken.AusschnittKopieren);
+                HakenRufen(FensterHaken.KartenpufferZeigen);
+            }
+        }
+        if (hauptkarte) {
+            HakenRufen(FensterHaken.PixelBoxFuellen);
+            HakenRufen(FensterHaken.QualitaetBoxSetzen);
+            HakenRufen(FensterHaken.VerschiebungsButtonsAnordnen);
+            HakenRufen(FensterHaken.VerschiebungsButtonsZeigen);
+            HakenRufen(FensterHaken.KnoepfeAktualisieren);
+            ErsteKarteBerechnet = true;
+            KarteAngezeigt = true;
+        }
+    } catch (...) {
+        ende();
+        throw;
+    }
+    ende();
+    if (fehler) AusnahmeMelden(fehler);
+}
