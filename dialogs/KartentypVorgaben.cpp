@@ -1,0 +1,168 @@
+#include "dialogs/KartentypVorgaben.h"
+
+#include "compute/Farben.h"
+#include "compute/FensterHaken.h"
+#include "model/Einstellungen.h"
+#include "model/Hilfen.h"
+#include "model/Kartenmitte.h"
+#include "model/Zustand.h"
+
+#include <string>
+
+int32_t GewaehlterKartentyp = 0;
+
+namespace {
+
+const char* const StadtSymbolDateien[4] = {"Red Quad, black border.EMF", "Red Circle, black border.EMF",
+                                           "Red Quad.EMF", "Red Circle.EMF"};
+
+void Farbe(TFarbanteile& f, int32_t farbwert) {
+    ColorToRGB(farbwert, f);
+}
+
+void SchriftZuruecksetzen(TReferenz schrift) {
+    if (TFont* f = SchriftHolen(schrift)) SchriftGrundwert(*f);
+}
+
+struct TVorgabe {
+    TLandFaerbung LandQuelle;
+    TFarbanteile LandFarbe;
+    TSchattierungsStufe LandSchattierung;
+    TWasserFaerbung WasserQuelle;
+    TFarbanteile WasserFarbe; // also the lakes' and rivers' colour
+    TSchattierungsStufe WasserSchattierung;
+    bool SeenSichtbar;
+    bool FlussSichtbar;
+};
+
+void VorgabeSetzen(const TVorgabe& v) {
+    KartentypGrundwerte();
+    TKartenEinstellungen& e = AktuelleEinstellungen;
+    e.LandQuelle = v.LandQuelle;
+    LandStufenVorgabe(e.LandStufen);
+    e.LandFarbe = v.LandFarbe;
+    e.LandSchattierung = v.LandSchattierung;
+    e.WasserQuelle = v.WasserQuelle;
+    WasserStufenVorgabe(e.WasserStufen);
+    e.WasserFarbe = v.WasserFarbe;
+    e.WasserSchattierung = v.WasserSchattierung;
+    e.SeenSichtbar = v.SeenSichtbar;
+    e.SeenGlatt = true;
+    e.SeenDichte = dsMittel;
+    e.SeenFarbe = v.WasserFarbe;
+    e.FlussSichtbar = v.FlussSichtbar;
+    e.FlussGlatt = true;
+    e.FlussDichte = dsMittel;
+    e.FlussBreite = dsMittel;
+    e.FlussFarbe = v.WasserFarbe;
+}
+
+} // namespace
+
+void SchriftGrundwert(TFont& Schrift) {
+    Schrift.Name = "Arial";
+    Schrift.SetSize(8);
+    Schrift.Color = 0;
+    Schrift.Style = 0;
+}
+
+void KartentypGrundwerte() {
+    TKartenEinstellungen& e = AktuelleEinstellungen;
+    e.LandHelligkeit = 25;
+    e.WasserHelligkeit = 25;
+    e.GradNetzSichtbar = false;
+    e.GradNetzGlatt = true;
+    e.GradNetzDichte = dsMittel;
+    Farbe(e.GradNetzFarbe, 0);
+    e.GradTextSichtbar = false;
+    e.GradTextGlatt = true;
+    Farbe(e.GradTextFarbe, 0);
+    e.GrenzenSichtbar = false;
+    e.GrenzenGlatt = true;
+    e.GrenzenBreite = 1;
+    Farbe(e.GrenzenFarbe, 255);
+    e.ImportSichtbar = false;
+    for (auto& datei : e.ImportDateien)
+        datei.Setzen("");
+    for (int i = 1; i <= 4; ++i)
+        e.StadtSymbole[i].Sichtbar = false;
+    const int32_t groessen[4] = {6, 6, 4, 4};
+    for (int i = 1; i <= 4; ++i)
+        e.StadtSymbole[i].Groesse = groessen[i - 1];
+    for (int i = 1; i <= 4; ++i)
+        e.StadtSymbole[i].Geladen = false;
+    for (int i = 1; i <= 4; ++i)
+        e.StadtSymbole[i].Datei.Setzen(SymbolsPfad + StadtSymbolDateien[i - 1]);
+    e.StadtTextSichtbar = false;
+    e.StadtTextGlatt = true;
+    e.StadtTextHauptstadt = false;
+    Farbe(e.StadtTextFarbe, 0);
+    e.FlussZunahme = true;
+    SchriftZuruecksetzen(e.GradTextSchrift);
+    SchriftZuruecksetzen(e.StadtSchriftGross);
+    SchriftZuruecksetzen(e.StadtSchriftKlein);
+    Farbe(e.HGFarbe, 0);
+    HakenRufen(FensterHaken.PufferFarbeSetzen, RGBToColor(e.HGFarbe));
+}
+
+void Kartentyp1Setzen() {
+    VorgabeSetzen({lfRelief, {0, 255, 0}, ssMittel, wfTiefe, {70, 198, 255}, ssMittel, true, true});
+}
+
+void Kartentyp2Setzen() {
+    VorgabeSetzen({lfEinfarbig, {0, 128, 0}, ssMittel, wfEinfarbig, {0, 0, 128}, ssMittel, false, false});
+}
+
+void Kartentyp3Setzen() {
+    VorgabeSetzen({lfSatellit, {0, 128, 0}, ssKeine, wfSatellit, {0, 0, 128}, ssKeine, false, false});
+}
+
+void Kartentyp4Setzen() {
+    VorgabeSetzen({lfEinfarbig, {0, 128, 0}, ssKeine, wfEinfarbig, {0, 0, 128}, ssKeine, false, false});
+}
+
+void Kartentyp5Setzen() {
+    VorgabeSetzen({lfEinfarbig, {0, 255, 0}, ssKeine, wfEinfarbig, {0, 0, 255}, ssKeine, true, false});
+    TKartenEinstellungen& e = AktuelleEinstellungen;
+    e.GrenzenSichtbar = true;
+    e.StadtSymbole[1].Sichtbar = true;
+    e.StadtTextSichtbar = true;
+}
+
+void Kartentyp6Setzen() {
+    VorgabeSetzen({lfVegetation, {0, 128, 0}, ssMittel, wfEinfarbig, {0, 0, 128}, ssKeine, true, true});
+}
+
+void TypVorgabeSetzen(int32_t Typ) {
+    switch (Typ) {
+    case 1:
+        Kartentyp1Setzen();
+        break;
+    case 2:
+        Kartentyp2Setzen();
+        break;
+    case 3:
+        Kartentyp3Setzen();
+        break;
+    case 4:
+        Kartentyp4Setzen();
+        break;
+    case 5:
+        Kartentyp5Setzen();
+        break;
+    case 6:
+        Kartentyp6Setzen();
+        break;
+    default:
+        break;
+    }
+}
+
+void KartentypMerken(int32_t Typ) {
+    GewaehlterKartentyp = Typ;
+}
+
+void KartentypVorgabenAnmelden() {
+    TypVorgabeSetzenHaken = &TypVorgabeSetzen;
+    KartentypMerkenHaken = &KartentypMerken;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The map-type presets: the common defaults every preset starts from, the six predefined map types,
+// the selector that applies a preset by number, and the remembered selection of the map-type dialog.
+// Everything writes AktuelleEinstellungen and touches only the map-type fields: size, extent, centre,
+// scroll fractions, quality, projection, LandReserve, the font records, BildEndung, BildFormat and the
+// symbols' Bitmap references keep what they held.
+#include "platform/Schrift.h"
+
+#include <cstdint>
+
+// 1..6 the presets, 7 the user-defined type; 0 before the start-up's new-map defaults. Not part of the
+// settings record.
+extern int32_t GewaehlterKartentyp;
+
+// The font's name "Arial", size 8, colour black, no style (the same font object).
+void SchriftGrundwert(TFont& Schrift);
+// The common defaults, and the main picture view's background := HGFarbe (black).
+void KartentypGrundwerte();
+// The presets of map types 1 to 6.
+void Kartentyp1Setzen(); // terrain heights + sea depths, shaded, lakes + rivers
+void Kartentyp2Setzen(); // land + sea uni-coloured, shaded
+void Kartentyp3Setzen(); // satellite photo
+void Kartentyp4Setzen(); // land + sea uni-coloured
+void Kartentyp5Setzen(); // land + sea uni-coloured, lakes + towns + borders
+void Kartentyp6Setzen(); // vegetation, shaded, sea uni-coloured, lakes + rivers
+// Applies the preset of that number; any other number (0, 7 = user-defined, ...) changes nothing.
+void TypVorgabeSetzen(int32_t Typ);
+void KartentypMerken(int32_t Typ);
+// Hooks the two above into the new-map defaults, which apply map type 2 and remember it. Once at
+// start-up, before the defaults are first applied.
+void KartentypVorgabenAnmelden();
