@@ -35,6 +35,7 @@ std::exception_ptr BerechnungsFehler;
 TGelaendePaesse GelaendePaesse = {&GelaendeProPixel, &GelaendeProKachel};
 void (*EbenenZeichnenTreiber)(TBerechnungThread& Thread, TPixelGraphic& Bild) = nullptr;
 int32_t BerechnungsKerne = 0;
+std::function<void(const std::string& Text, double Percent)> FortschrittBeobachter;
 
 namespace {
 
@@ -50,6 +51,7 @@ TAngezeigt gesendet;
 
 void FortschrittUebertragen() {
     FortschrittSetzen(FortschrittText, FortschrittProzent);
+    HakenRufen(FortschrittBeobachter, FortschrittText, FortschrittProzent);
 }
 
 void GeodatenMelden(const std::string& Text, int32_t Prozent) {
@@ -160,7 +162,7 @@ void KarteBerechnen(TPGImage* Target, bool MainMap) {
     BerechnungAbgebrochen = false;
     BerechnungsFehler = nullptr;
     ErgebnisBild = nullptr;
-    gesendet = TAngezeigt{"", 0, FortschrittsAnzeige(0)};
+    FortschrittMeldungenZuruecksetzen();
     GeodatenFortschritt = &GeodatenMelden;
     FortschrittBeginnen();
 
@@ -211,6 +213,10 @@ void FortschrittMelden(TBerechnungThread& Thread, const std::string& Text, doubl
     Thread.Synchronize(&FortschrittUebertragen);
 }
 
+void FortschrittMeldungenZuruecksetzen() {
+    gesendet = TAngezeigt{"", 0, FortschrittsAnzeige(0)};
+}
+
 void FortschrittMeldenGlobal(const std::string& Text, double Percent) {
     if (BerechnungThread) FortschrittMelden(*BerechnungThread, Text, Percent);
 }
@@ -230,8 +236,9 @@ void BerechnungAbschliessen() {
             delete ErgebnisBild;
             ErgebnisBild = nullptr;
             AktuelleEinstellungen = VorherigeEinstellungen;
-            // After a cancel the Cancel button has closed the window already; after a failure not.
-            if (fehler) FortschrittSchliessen();
+            // The Cancel button closes the window at once; a failure, or a cancel from elsewhere
+            // (a preview dialog, the program's exit), leaves it to the hand-over.
+            FortschrittSchliessen();
         } else {
             if (hauptkarte) HakenRufen(FensterHaken.VerschiebungsButtonsVerbergen);
             std::unique_ptr<TPixelGraphic> bild(ErgebnisBild);

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <string>
 
 class TPixelGraphic;
@@ -61,6 +62,11 @@ void BerechnungAbwarten(bool abbrechen);
 // call returns (Percent -1 changes only the text). A report that would change nothing the windows
 // show (the text, the bar's rounded position, the window's percentage) is not sent.
 void FortschrittMelden(TBerechnungThread& Thread, const std::string& Text, double Percent);
+// What the computation thread has sent goes back to what a new computation starts from (an empty
+// text at 0 %); KarteBerechnen does this itself.
+void FortschrittMeldungenZuruecksetzen();
+// Called on the main thread with every report that reaches it, after it is shown (diagnostics).
+extern std::function<void(const std::string& Text, double Percent)> FortschrittBeobachter;
 // The same for code that has no thread at hand (the tile loader); nothing without a running thread.
 void FortschrittMeldenGlobal(const std::string& Text, double Percent);
 // The hand-over, on the main thread once the thread has ended.
