@@ -173,11 +173,14 @@ int NeueWeltkarte(const std::vector<std::string>& a) {
 int Rendern(const std::string& einstellungen, const std::string& ausgabe) {
     if (BildFormatAusPfad(ausgabe) == bfUnbekannt)
         Fehler("OUT must end in a picture format's extension: " + ausgabe);
+    // The record first: a file that is none is refused before the data are loaded.
+    TKartenEinstellungen datei;
+    EinstellungsDateiLesen(einstellungen, datei);
     TKartenEinstellungen& e = AktuelleEinstellungen;
     DatenLaden();
     SchriftenErzeugen();
     NeueKarteGrundwerte(true);
-    EinstellungsDateiLesen(einstellungen, e);
+    e = datei;
     e.GradTextSchrift = SchriftNeu(SchriftAus(e.GradTextSchriftDaten));
     e.StadtSchriftGross = SchriftNeu(SchriftAus(e.StadtSchriftGrossDaten));
     e.StadtSchriftKlein = SchriftNeu(SchriftAus(e.StadtSchriftKleinDaten));
