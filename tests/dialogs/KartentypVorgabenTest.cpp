@@ -1,0 +1,182 @@
+#include "dialogs/KartentypVorgaben.h"
+#include "compute/FensterHaken.h"
+#include "model/Einstellungen.h"
+#include "model/Kartenmitte.h"
+#include "model/Zustand.h"
+#include "platform/Schrift.h"
+
+#include <cstddef>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool Farbe(const TFarbanteile& f, int r, int g, int b) {
+    return f.R == r && f.G == g && f.B == b;
+}
+
+struct TVorgabenTest : ::testing::Test {
+    std::vector<int32_t> pufferFarben;
+    std::string altSymbolsPfad;
+    bool gesichert = false;
+    void SetUp() override {
+        if (!gesichert) altSymbolsPfad = SymbolsPfad;
+        gesichert = true;
+        pufferFarben.clear();
+        SymbolsPfad = "/opt/orbi\\Symbols\\";
+        FensterHaken = TFensterHaken{};
+        FensterHaken.PufferFarbeSetzen = [this](int32_t f) { pufferFarben.push_back(f); };
+        // Every byte set, the fonts anything but the defaults.
+        std::memset(&AktuelleEinstellungen, 0x5A, sizeof AktuelleEinstellungen);
+        TFont schrift;
+        schrift.Name = "Courier New";
+        schrift.SetSize(14);
+        schrift.Style = fsBold | fsItalic;
+        schrift.Color = 255;
+        AktuelleEinstellungen.GradTextSchrift = SchriftNeu(schrift);
+        AktuelleEinstellungen.StadtSchriftGross = SchriftNeu(schrift);
+        AktuelleEinstellungen.StadtSchriftKlein = SchriftNeu(schrift);
+    }
+    void TearDown() override {
+        SymbolsPfad = altSymbolsPfad;
+        FensterHaken = TFensterHaken{};
+    }
+};
+
+TEST_F(TVorgabenTest, TheSixPresets) {
+    struct Fall {
+        int typ;
+        TLandFaerbung land;
+        int lr, lg, lb;
+        TSchattierungsStufe landSchatten;
+        TWasserFaerbung see;
+        int wr, wg, wb;
+        TSchattierungsStufe seeSchatten;
+        bool seen, fluesse;
+    };
+    const Fall faelle[] = {
+        {1, lfRelief, 0, 255, 0, ssMittel, wfTiefe, 70, 198, 255, ssMittel, true, true},
+        {2, lfEinfarbig, 0, 128, 0, ssMittel, wfEinfarbig, 0, 0, 128, ssMittel, false, false},
+        {3, lfSatellit, 0, 128, 0, ssKeine, wfSatellit, 0, 0, 128, ssKeine, false, false},
+        {4, lfEinfarbig, 0, 128, 0, ssKeine, wfEinfarbig, 0, 0, 128, ssKeine, false, false},
+        {5, lfEinfarbig, 0, 255, 0, ssKeine, wfEinfarbig, 0, 0, 255, ssKeine, true, false},
+        {6, lfVegetation, 0, 128, 0, ssMittel, wfEinfarbig, 0, 0, 128, ssKeine, true, true},
+    };
+    for (const Fall& f : faelle) {
+        SetUp();
+        const TKartenEinstellungen vorher = AktuelleEinstellungen;
+        TypVorgabeSetzen(f.typ);
+        const TKartenEinstellungen& e = AktuelleEinstellungen;
+        SCOPED_TRACE("map type " + std::to_string(f.typ));
+        EXPECT_EQ(e.LandQuelle, f.land);
+        EXPECT_TRUE(Farbe(e.LandFarbe, f.lr, f.lg, f.lb));
+        EXPECT_EQ(e.LandSchattierung, f.landSchatten);
+        EXPECT_EQ(e.WasserQuelle, f.see);
+        EXPECT_TRUE(Farbe(e.WasserFarbe, f.wr, f.wg, f.wb));
+        EXPECT_TRUE(Farbe(e.SeenFarbe, f.wr, f.wg, f.wb));
+        EXPECT_TRUE(Farbe(e.FlussFarbe, f.wr, f.wg, f.wb));
+        EXPECT_EQ(e.WasserSchattierung, f.seeSchatten);
+        EXPECT_EQ(bool(e.SeenSichtbar), f.seen);
+        EXPECT_EQ(bool(e.FlussSichtbar), f.fluesse);
+        EXPECT_TRUE(e.SeenGlatt && e.FlussGlatt && e.FlussZunahme);
+        EXPECT_EQ(e.SeenDichte, dsMittel);
+        EXPECT_EQ(e.FlussDichte, dsMittel);
+        EXPECT_EQ(e.FlussBreite, dsMittel);
+        // The default bands: land 1..6 and sea 1..4 active, the rest not.
+        for (int i = 1; i <= 10; ++i) {
+            EXPECT_EQ(bool(e.LandStufen[i].Aktiv), i <= 6) << i;
+            EXPECT_EQ(bool(e.WasserStufen[i].Aktiv), i <= 4) << i;
+        }
+        EXPECT_TRUE(Farbe(e.LandStufen[3].Farbe, 192, 255, 192));
+        EXPECT_EQ(double(e.WasserStufen[4].Bis), -10000.0);
+
+        // Only preset 5 shows borders, the largest towns and their names.
+        const bool fuenf = f.typ == 5;
+        EXPECT_EQ(bool(e.GrenzenSichtbar), fuenf);
+        EXPECT_EQ(bool(e.StadtSymbole[1].Sichtbar), fuenf);
+        EXPECT_EQ(bool(e.StadtTextSichtbar), fuenf);
+        EXPECT_FALSE(e.StadtSymbole[2].Sichtbar || e.StadtSymbole[3].Sichtbar || e.StadtSymbole[4].Sichtbar);
+        EXPECT_FALSE(e.GradNetzSichtbar || e.GradTextSichtbar || e.ImportSichtbar);
+
+        // The common defaults.
+        EXPECT_EQ(e.LandHelligkeit, 25);
+        EXPECT_EQ(e.WasserHelligkeit, 25);
+        EXPECT_TRUE(e.GradNetzGlatt && e.GradTextGlatt && e.GrenzenGlatt && e.StadtTextGlatt);
+        EXPECT_FALSE(e.StadtTextHauptstadt);
+        EXPECT_EQ(e.GradNetzDichte, dsMittel);
+        EXPECT_EQ(e.GrenzenBreite, 1);
+        EXPECT_TRUE(Farbe(e.GrenzenFarbe, 255, 0, 0));
+        EXPECT_TRUE(Farbe(e.GradNetzFarbe, 0, 0, 0) && Farbe(e.GradTextFarbe, 0, 0, 0));
+        EXPECT_TRUE(Farbe(e.StadtTextFarbe, 0, 0, 0) && Farbe(e.HGFarbe, 0, 0, 0));
+        for (int i = 1; i <= 8; ++i)
+            EXPECT_TRUE(e.ImportDateien[i].Leer());
+        const int groessen[4] = {6, 6, 4, 4};
+        const char* dateien[4] = {"Red Quad, black border.EMF", "Red Circle, black border.EMF",
+                                  "Red Quad.EMF", "Red Circle.EMF"};
+        for (int i = 1; i <= 4; ++i) {
+            EXPECT_EQ(e.StadtSymbole[i].Groesse, groessen[i - 1]);
+            EXPECT_FALSE(e.StadtSymbole[i].Geladen);
+            EXPECT_EQ(e.StadtSymbole[i].Datei.Text(), std::string("/opt/orbi\\Symbols\\") + dateien[i - 1]);
+            EXPECT_EQ(e.StadtSymbole[i].Bitmap, vorher.StadtSymbole[i].Bitmap);
+        }
+        for (TReferenz s : {e.GradTextSchrift, e.StadtSchriftGross, e.StadtSchriftKlein}) {
+            const TFont* font = SchriftHolen(s);
+            ASSERT_NE(font, nullptr);
+            EXPECT_EQ(font->Name, "Arial");
+            EXPECT_EQ(font->Size, 8);
+            EXPECT_EQ(font->Color, 0);
+            EXPECT_EQ(font->Style, 0);
+        }
+        EXPECT_EQ(pufferFarben, std::vector<int32_t>{0});
+
+        // What is not the map type stays.
+        EXPECT_EQ(std::memcmp(&e, &vorher, offsetof(TKartenEinstellungen, LandQuelle)), 0);
+        EXPECT_EQ(std::memcmp(e.LandReserve, vorher.LandReserve, sizeof e.LandReserve), 0);
+        EXPECT_EQ(e.Projektion, vorher.Projektion);
+        EXPECT_EQ(e.GradTextSchrift, vorher.GradTextSchrift);
+        EXPECT_EQ(
+            std::memcmp(&e.GradTextSchriftDaten, &vorher.GradTextSchriftDaten, sizeof e.GradTextSchriftDaten),
+            0);
+        EXPECT_EQ(std::memcmp(&e.StadtSchriftGrossDaten, &vorher.StadtSchriftGrossDaten,
+                              2 * sizeof e.StadtSchriftGrossDaten),
+                  0);
+        EXPECT_EQ(std::memcmp(&e.BildEndung, &vorher.BildEndung, sizeof e.BildEndung), 0);
+        EXPECT_EQ(e.BildFormat, vorher.BildFormat);
+    }
+}
+
+TEST_F(TVorgabenTest, NumbersWithoutAPresetChangeNothing) {
+    for (int typ : {0, 7, 8, -1}) {
+        const TKartenEinstellungen vorher = AktuelleEinstellungen;
+        TypVorgabeSetzen(typ);
+        EXPECT_EQ(std::memcmp(&AktuelleEinstellungen, &vorher, sizeof vorher), 0) << typ;
+        EXPECT_EQ(SchriftHolen(AktuelleEinstellungen.GradTextSchrift)->Name, "Courier New");
+    }
+    EXPECT_TRUE(pufferFarben.empty());
+}
+
+TEST_F(TVorgabenTest, LongSymbolsFolderIsCut) {
+    SymbolsPfad = std::string(250, 'S') + "\\";
+    Kartentyp4Setzen();
+    EXPECT_EQ(AktuelleEinstellungen.StadtSymbole[1].Datei.Text(), SymbolsPfad + "Red ");
+    EXPECT_EQ(AktuelleEinstellungen.StadtSymbole[1].Datei.Laenge, 255);
+}
+
+TEST_F(TVorgabenTest, NewMapAppliesMapTypeTwo) {
+    KartentypVorgabenAnmelden();
+    GewaehlterKartentyp = 5;
+    NeueKarteGrundwerte(true);
+    EXPECT_EQ(GewaehlterKartentyp, 2);
+    EXPECT_EQ(AktuelleEinstellungen.LandQuelle, lfEinfarbig);
+    EXPECT_TRUE(Farbe(AktuelleEinstellungen.WasserFarbe, 0, 0, 128));
+    EXPECT_EQ(AktuelleEinstellungen.Projektion, paPlateCarree);
+    KartentypMerken(7);
+    NeueKarteGrundwerte(false);
+    EXPECT_EQ(GewaehlterKartentyp, 7);
+    TypVorgabeSetzenHaken = nullptr;
+    KartentypMerkenHaken = nullptr;
+}
+
+} // namespace
