@@ -6,11 +6,12 @@
 #include "platform/Arith.h"
 #include "platform/PixelGraphic.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-int32_t Kanal(int64_t v) {
+inline int32_t Kanal(int64_t v) {
     return v < 0 ? 0 : v > 255 ? 255 : int32_t(v);
 }
 
@@ -55,6 +56,39 @@ int32_t StufenFarbe(const THoehenStufen& s, double h, bool tiefe) {
     TFarbanteile r;
     InterpolateRGB(s[i].Farbe, s[j].Farbe, t, r);
     return RGBToColor(r);
+}
+
+// The quotients v / m of two channels (v <= m <= 255) as doubles, the same values the division
+// gives, so that shading a pixel needs no division.
+struct TKanalQuotienten {
+    double q[256][256];
+    TKanalQuotienten() {
+        for (int m = 1; m < 256; ++m)
+            for (int v = 0; v <= m; ++v)
+                q[m][v] = double(v) / m;
+    }
+};
+const TKanalQuotienten KanalQuotienten;
+
+// FarbeSchattieren, inline for the passes. The colours of a map are RGB values (0..0xFFFFFF), whose
+// channels are their bytes.
+inline int32_t Schattiert(int32_t farbe, int32_t delta) {
+    TFarbanteile c;
+    if (farbe >= 0 && farbe <= 0xFFFFFF)
+        c = TFarbanteile{farbe & 0xFF, (farbe >> 8) & 0xFF, farbe >> 16};
+    else
+        ColorToRGB(farbe, c);
+    const int32_t m = std::max(c.R, std::max(c.G, c.B));
+    if (m > 0) {
+        const int64_t ueber = std::max<int64_t>(int64_t(m) + delta - 255, 0);
+        auto kanal = [&](int32_t v) {
+            const double q = m <= 255 && v >= 0 ? KanalQuotienten.q[m][v] : double(v) / m;
+            return Kanal(v + Round(q * delta) + ueber);
+        };
+        return Farbwert(kanal(c.R), kanal(c.G), kanal(c.B));
+    }
+    const int32_t v = Kanal(delta);
+    return Farbwert(v, v, v);
 }
 
 // The land colour L(h) and the sea colour S(h) by their sources.
@@ -211,16 +245,7 @@ TFarbanteile FarbeAufhellen() {
 }
 
 int32_t FarbeSchattieren(int32_t farbe, int32_t delta) {
-    TFarbanteile c;
-    ColorToRGB(farbe, c);
-    const int32_t m = Max3(c.R, c.G, c.B);
-    if (m > 0) {
-        const int64_t ueber = std::max<int64_t>(int64_t(m) + delta - 255, 0);
-        auto kanal = [&](int32_t v) { return Kanal(v + Round(double(v) / m * delta) + ueber); };
-        return Farbwert(kanal(c.R), kanal(c.G), kanal(c.B));
-    }
-    const int32_t v = Kanal(delta);
-    return Farbwert(v, v, v);
+    return Schattiert(farbe, delta);
 }
 
 int32_t HoehenFarbe(int16_t h, const TVegZelle& z) {
@@ -311,7 +336,7 @@ int32_t TFarbKontext::PixelFarbe(int16_t h, int16_t schatten, const TVegZelle& z
             c = FarbeSchattieren(c,
                                  tabelliert ? landDelta_[schatten + 128] : LandDelta(schatten, landStaerke_));
     } else if (seeSchatten_) {
-        c = FarbeSchattieren(c, tabelliert ? seeDelta_[schatten + 128] : SeeDelta(schatten, seeStaerke_));
+        c = Schattiert(c, tabelliert ? seeDelta_[schatten + 128] : SeeDelta(schatten, seeStaerke_));
     }
     if (projiziert_) {
         if (globus_) c = Globus(W_, H_, x, y, w, c);

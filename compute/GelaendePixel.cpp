@@ -73,11 +73,15 @@ void PixelBerechnen(const TPixelPass& p, int32_t x, int32_t y, uint8_t* zeile, T
     } else if (p.Samples == 4) {
         TGitterNachbarn n;
         GitterNachbarnSuchen(lon, lat, p.Versatz, n);
-        const int16_t h = GitterHoehe(n, p.F, GitterZelle);
-        const TVegZelle veg = GitterVegetation(n);
+        const TTopoZelle* t[4];
+        for (int i = 0; i < 4; ++i)
+            t[i] = &TopoFeld(n.Zeile[i], n.Spalte[i]);
+        const int16_t h = HoeheInterpolieren(t[0]->Hoehe, t[1]->Hoehe, t[2]->Hoehe, t[3]->Hoehe, n.fx, n.fy,
+                                             p.F, GitterZelle);
+        const TVegZelle veg = p.MitVeg ? GitterVegetation(n) : TVegZelle{};
         if (p.Gitter) {
-            auto s = [&](int i) { return double(TopoFeld(n.Zeile[i], n.Spalte[i]).Schattierung); };
-            const int16_t schatten = int16_t(Round(Bilinear(s(0), s(1), s(2), s(3), n.fx, n.fy)));
+            const int16_t schatten = int16_t(Round(Bilinear(
+                t[0]->Schattierung, t[1]->Schattierung, t[2]->Schattierung, t[3]->Schattierung, n.fx, n.fy)));
             if (zeile) PixelSetzen(zeile, x, p.Farben.PixelFarbe(h, schatten, veg, w, x, y));
         } else if (p.PufferModus) {
             HoehenPufferSchreiben(x, y, h);
@@ -130,15 +134,28 @@ void GitterNachbarnSuchen(double lon, double lat, const TZellVersatz& v, TGitter
     n.fx = Frac(X);
     n.fy = Frac(Y);
     GridNeighbours(c1, c2, r1, r2, TruncInt(X) + 1, TruncInt(Y) + 1, n.fx, n.fy);
-    const int32_t spalten[4] = {c1, c2, c1, c2};
-    const int32_t zeilen[4] = {r1, r1, r2, r2};
-    for (int i = 0; i < 4; ++i) {
-        int32_t s = spalten[i], z = zeilen[i];
-        ZelleVerschieben(s, z, v);
-        SpalteUmbrechen(s);
+    // ZelleVerschieben, the column wrap and the row clamp of each cell, taken apart: the two rows are
+    // shifted and reflected once each, the two columns shifted once each, and a reflection moves a
+    // column to the other side of the globe.
+    int32_t zeilen[2] = {r1 + v.Zeilen, r2 + v.Zeilen};
+    bool gegenseite[2] = {false, false};
+    for (int j = 0; j < 2; ++j) {
+        int32_t& z = zeilen[j];
+        if (z > TopoZeilen) {
+            z = 2 * TopoZeilen + 1 - z;
+            gegenseite[j] = !gegenseite[j];
+        }
+        if (z < 1) {
+            z = 1 - z;
+            gegenseite[j] = !gegenseite[j];
+        }
         ZeileBegrenzen(z);
-        n.Spalte[i] = s;
-        n.Zeile[i] = z;
+    }
+    const int32_t spalten[2] = {SpalteImGitter(c1 + v.Spalten), SpalteImGitter(c2 + v.Spalten)};
+    for (int i = 0; i < 4; ++i) {
+        const int j = i / 2;
+        n.Zeile[i] = zeilen[j];
+        n.Spalte[i] = gegenseite[j] ? Gegenseite(spalten[i % 2]) : spalten[i % 2];
     }
 }
 
@@ -197,10 +214,12 @@ void GelaendeProPixel(TBerechnungThread& Thread, TPixelGraphic& Bild, int32_t Sa
             // The border around the picture only for the shading kernel.
             if (!innen && !pufferModus) return;
             uint8_t* zeile = innen ? Bild.ScanLine(y) : nullptr;
-            TBereichSammler& bereich = bereiche[std::size_t(y + 1)];
+            // Kept on this thread's stack during the row: the rows' boxes lie side by side.
+            TBereichSammler bereich;
             const int32_t xVon = pufferModus ? -1 : 0, xBis = pufferModus ? W : W - 1;
             for (int32_t x = xVon; x <= xBis; ++x)
                 PixelBerechnen(p, x, y, x >= 0 && x < W ? zeile : nullptr, bereich);
+            bereiche[std::size_t(y + 1)] = bereich;
         },
         [&](int32_t y) {
             BereichUebernehmen(bereiche[std::size_t(y + 1)]);

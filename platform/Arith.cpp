@@ -11,12 +11,12 @@ int64_t Ganzzahl(double gerundet) {
 }
 } // namespace
 
-int64_t Round(double x) {
+int64_t ArithIntern::RoundVoll(double x) {
     // nearbyint follows the current rounding mode, which the program never changes from FE_TONEAREST.
     return Ganzzahl(std::nearbyint(x));
 }
 
-int64_t Trunc(double x) {
+int64_t ArithIntern::TruncVoll(double x) {
     return Ganzzahl(std::trunc(x));
 }
 

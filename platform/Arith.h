@@ -7,11 +7,29 @@
 #include <cstdint>
 #include <limits>
 
+namespace ArithIntern {
+// The whole range, with the failures.
+int64_t RoundVoll(double x);
+int64_t TruncVoll(double x);
+constexpr double Zwei51 = 2251799813685248.0;
+constexpr double Rundungskonstante = 6755399441055744.0; // 1.5 * 2^52
+} // namespace ArithIntern
+
 // Round to the nearest integer, halves to even. A value that is not finite or lies outside the
 // 64-bit range raises EInvalidOp.
-int64_t Round(double x);
+inline int64_t Round(double x) {
+    // Inline for the raster passes, which round several times per pixel: below 2^51 the sum with
+    // 1.5 * 2^52 is an integer rounded halves to even in the round-to-nearest mode that the program
+    // never leaves, and taking the constant off again is exact.
+    if (x > -ArithIntern::Zwei51 && x < ArithIntern::Zwei51)
+        return static_cast<int64_t>((x + ArithIntern::Rundungskonstante) - ArithIntern::Rundungskonstante);
+    return ArithIntern::RoundVoll(x);
+}
 // Drop the fraction toward zero; same failures as Round.
-int64_t Trunc(double x);
+inline int64_t Trunc(double x) {
+    if (x > -9223372036854775808.0 && x < 9223372036854775808.0) return static_cast<int64_t>(x);
+    return ArithIntern::TruncVoll(x);
+}
 // Fractional part, with the sign of x.
 inline double Frac(double x) {
     return x - std::trunc(x);
