@@ -77,9 +77,11 @@ void TBerechnungThread::Execute() {
     KartenSpeicherPruefen(e.Breite, e.Hoehe, PassMitPuffern(pass));
     ErgebnisBild = new TPixelGraphic(e.Breite, e.Hoehe);
     TPixelGraphic& bild = *ErgebnisBild;
-    // A map without a terrain pass keeps this content: black.
-    for (int32_t y = 0; y < bild.Height(); ++y)
-        std::memset(bild.ScanLine(y), 0, std::size_t(bild.BytesPerLine()));
+    // The picture starts black. The per-pixel pass writes every pixel itself (a cancelled or failed
+    // picture is discarded); the tile pass leaves the parts of an extent beyond relative +-180 alone.
+    if (pass.Art != TGelaendePass::gpProPixel)
+        for (int32_t y = 0; y < bild.Height(); ++y)
+            std::memset(bild.ScanLine(y), 0, std::size_t(bild.BytesPerLine()));
     GelaendeBerechnen(*this, bild);
     if (!Terminated()) EbenenZeichnen(*this, bild);
 }

@@ -15,6 +15,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -346,6 +347,11 @@ TEST_F(TSteuerungTest, ProgressWindow) {
     FortschrittSetzen("(Shading)", 12.34);
     EXPECT_EQ(titel, "Progress: 12.3%");
     AnwendungMinimiert = false;
+    // Esc is the Cancel button: the computation is cancelled and the window closes.
+    BerechnungAbgebrochen = false;
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_TRUE(BerechnungAbgebrochen);
+    EXPECT_FALSE(f.isVisible());
     f.hide();
     KartenName = "Karte";
     TitelSetzen();

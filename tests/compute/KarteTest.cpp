@@ -82,6 +82,21 @@ TEST_F(TKarteTest, PlateCarreeShadedFromTheBuffer) {
     EXPECT_EQ(Meldungen(), (std::vector<std::string>{"(Terrain) 4.762", "(Shading) 0.000"}));
 }
 
+// Land coloured by the vegetation grid: the cell's own colour, at brightness 25 unchanged.
+TEST_F(TKarteTest, VegetationColours) {
+    TKartenDaten daten(QuadrantenFlach, [](int r, int c) {
+        return TVegZelle{{uint8_t(r % 256), uint8_t(c % 256), 77}, {1, 2, 3}};
+    });
+    KarteEinstellen(40, 20, {-180, 180, -90, 90}, paPlateCarree, quNiedrig);
+    AktuelleEinstellungen.LandQuelle = lfVegetation;
+    KarteRechnen(ziel);
+    for (int x : {0, 5, 19}) {
+        const int zelle = int(67.5 * (x + 0.5)) + 1; // column and row of pixel (x, x)
+        EXPECT_EQ(Bild().Pixel(x, x), Rgb(zelle % 256, zelle % 256, 77)) << x;
+    }
+    EXPECT_EQ(Bild().Pixel(25, 5), NO);
+}
+
 TEST_F(TKarteTest, OneRowHigh) {
     TKartenDaten daten(Quadranten);
     KarteEinstellen(40, 1, {-180, 180, -60, -50}, paPlateCarree, quHoch);
