@@ -7,7 +7,9 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 RENDER="${1:-$ROOT/build/orbilithon-render}"
 DATA="$(dirname "$RENDER")/Data"
-if [ ! -f "$DATA/Topo/TopoArr.bin" ] || [ ! -f "$DATA/Math/WK.dat" ]; then
+# File names are matched without regard to case, as the program does.
+if [ -z "$(find "$DATA/Topo" -maxdepth 1 -iname TopoArr.bin 2>/dev/null)" ] ||
+    [ -z "$(find "$DATA/Math" -maxdepth 1 -iname WK.dat 2>/dev/null)" ]; then
     echo "karten-benchmark: no data folder at $DATA (build it with the data builder); skipped"
     exit 0
 fi

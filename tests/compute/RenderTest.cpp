@@ -5,6 +5,7 @@
 #include "model/Einstellungen.h"
 #include "model/Projektion.h"
 #include "platform/Bilddatei.h"
+#include "platform/Datei.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -27,9 +28,9 @@ struct TOrt {
 
 TEST(Render, WorldMapsInEveryProjection) {
     const std::string render = ORBI_RENDER;
-    const std::filesystem::path data = std::filesystem::path(render).parent_path() / "Data";
-    if (!std::filesystem::exists(data / "Topo" / "TopoArr.bin") ||
-        !std::filesystem::exists(data / "Math" / "WK.dat"))
+    const std::string data = std::filesystem::path(render).parent_path().string() + "/Data/";
+    // File names are matched without regard to case, as the program does.
+    if (!FileExists(data + "Topo/TopoArr.bin") || !FileExists(data + "Math/WK.dat"))
         GTEST_SKIP() << "no data folder at " << data << " (the data builder makes it)";
     TTempOrdner tmp;
     const TOrt orte[] = {{"Sahara", 10, -23, true},         {"Amazon basin", -55, 10, true},
