@@ -34,6 +34,22 @@ int32_t Gegenseite(int32_t s) {
     return s > TopoSpalten / 2 ? s - TopoSpalten / 2 : s + TopoSpalten / 2;
 }
 
+// The row part of ZelleVerschieben: shifted by the centre, reflected at a pole; True when the cell
+// moves to the other side of the globe (reflected once, not twice).
+bool ZeileVerschieben(int32_t& Zeile, const TZellVersatz& v) {
+    bool gegenseite = false;
+    Zeile = Zeile + v.Zeilen;
+    if (Zeile > TopoZeilen) {
+        Zeile = 2 * TopoZeilen + 1 - Zeile;
+        gegenseite = !gegenseite;
+    }
+    if (Zeile < 1) {
+        Zeile = 1 - Zeile;
+        gegenseite = !gegenseite;
+    }
+    return gegenseite;
+}
+
 double Bilinear(double a, double b, double c, double d, double fx, double fy) {
     return a * (1.0 - fx) * (1.0 - fy) + b * fx * (1.0 - fy) + c * (1.0 - fx) * fy + d * fx * fy;
 }
@@ -116,15 +132,7 @@ void ZelleVerschieben(int32_t& Spalte, int32_t& Zeile) {
 
 void ZelleVerschieben(int32_t& Spalte, int32_t& Zeile, const TZellVersatz& v) {
     Spalte = SpalteImGitter(Spalte + v.Spalten);
-    Zeile = Zeile + v.Zeilen;
-    if (Zeile > TopoZeilen) {
-        Zeile = 2 * TopoZeilen + 1 - Zeile;
-        Spalte = Gegenseite(Spalte);
-    }
-    if (Zeile < 1) {
-        Zeile = 1 - Zeile;
-        Spalte = Gegenseite(Spalte);
-    }
+    if (ZeileVerschieben(Zeile, v)) Spalte = Gegenseite(Spalte);
 }
 
 void GitterNachbarnSuchen(double lon, double lat, const TZellVersatz& v, TGitterNachbarn& n) {
@@ -134,22 +142,13 @@ void GitterNachbarnSuchen(double lon, double lat, const TZellVersatz& v, TGitter
     n.fx = Frac(X);
     n.fy = Frac(Y);
     GridNeighbours(c1, c2, r1, r2, TruncInt(X) + 1, TruncInt(Y) + 1, n.fx, n.fy);
-    // ZelleVerschieben, the column wrap and the row clamp of each cell, taken apart: the two rows are
-    // shifted and reflected once each, the two columns shifted once each, and a reflection moves a
-    // column to the other side of the globe.
-    int32_t zeilen[2] = {r1 + v.Zeilen, r2 + v.Zeilen};
-    bool gegenseite[2] = {false, false};
+    // ZelleVerschieben, the column wrap and the row clamp of each of the four cells, for the two rows
+    // and the two columns once each.
+    int32_t zeilen[2] = {r1, r2};
+    bool gegenseite[2];
     for (int j = 0; j < 2; ++j) {
-        int32_t& z = zeilen[j];
-        if (z > TopoZeilen) {
-            z = 2 * TopoZeilen + 1 - z;
-            gegenseite[j] = !gegenseite[j];
-        }
-        if (z < 1) {
-            z = 1 - z;
-            gegenseite[j] = !gegenseite[j];
-        }
-        ZeileBegrenzen(z);
+        gegenseite[j] = ZeileVerschieben(zeilen[j], v);
+        ZeileBegrenzen(zeilen[j]);
     }
     const int32_t spalten[2] = {SpalteImGitter(c1 + v.Spalten), SpalteImGitter(c2 + v.Spalten)};
     for (int i = 0; i < 4; ++i) {
