@@ -19,7 +19,6 @@
 #include "compute/Berechnung.h"
 #include "dialogs/KartentypVorgaben.h"
 #include "geodata/Datendateien.h"
-#include "geodata/KachelCache.h"
 #include "model/Ausschnitt.h"
 #include "model/Einstellungen.h"
 #include "model/Kartenmitte.h"
@@ -80,19 +79,6 @@ int64_t Spitzenspeicher() {
 
 std::string MB(int64_t bytes) {
     return FloatToStrFixed(double(bytes) / (1024.0 * 1024.0), 1) + " MB";
-}
-
-// The data folder in the order of the program's start-up.
-void DatenLaden() {
-    KachelCacheLeeren();
-    TopoFeldLaden();
-    WKDatLaden();
-    WGDatLaden();
-    FlussDatLaden();
-    SeeDatLaden();
-    SerieDatLaden();
-    CityDatLaden();
-    GrenzenDatLaden();
 }
 
 // A font object and its record, both ways.
@@ -177,7 +163,7 @@ int Rendern(const std::string& einstellungen, const std::string& ausgabe) {
     TKartenEinstellungen datei;
     EinstellungsDateiLesen(einstellungen, datei);
     TKartenEinstellungen& e = AktuelleEinstellungen;
-    DatenLaden();
+    StartDatenLaden();
     SchriftenErzeugen();
     NeueKarteGrundwerte(true);
     e = datei;

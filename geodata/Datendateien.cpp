@@ -1,6 +1,7 @@
 #include "geodata/Datendateien.h"
 
 #include "geodata/GitterSchattierung.h"
+#include "geodata/KachelCache.h"
 #include "model/ProjektionTabellen.h"
 #include "model/Zustand.h"
 #include "platform/Datei.h"
@@ -132,4 +133,16 @@ void SpalteUmbrechen(int32_t& Spalte) {
 void ZeileBegrenzen(int32_t& Zeile) {
     if (Zeile < 1) Zeile = 1;
     if (Zeile > TopoZeilen) Zeile = TopoZeilen;
+}
+
+void StartDatenLaden() {
+    KachelCacheLeeren();
+    TopoFeldLaden();
+    WKDatLaden();
+    WGDatLaden();
+    FlussDatLaden();
+    SeeDatLaden();
+    SerieDatLaden();
+    CityDatLaden();
+    GrenzenDatLaden();
 }

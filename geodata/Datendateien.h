@@ -43,6 +43,10 @@ void CityDatLaden();
 void GrenzenDatLaden();
 // Fills VegFeld from "Veg\VegArr.BIN" when that file exists; does nothing when it does not.
 void VegFeldLaden();
+// The start-up's loading of the data folder, in its order: the tile cache emptied, then TopoFeldLaden,
+// WKDatLaden, WGDatLaden, FlussDatLaden, SeeDatLaden, SerieDatLaden, CityDatLaden, GrenzenDatLaden. A
+// failing loader ends it there.
+void StartDatenLaden();
 
 // Grid column wrapped into 1..2700 (the date line), grid row clamped to 1..1350.
 void SpalteUmbrechen(int32_t& Spalte);

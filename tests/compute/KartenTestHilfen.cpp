@@ -7,7 +7,6 @@
 #include "compute/GelaendePixel.h"
 #include "compute/KartenZeichnenInfo.h"
 #include "geodata/Datendateien.h"
-#include "geodata/KachelCache.h"
 #include "model/ProjektionTabellen.h"
 #include "model/Zustand.h"
 #include "platform/Lha.h"
@@ -68,16 +67,8 @@ TKartenDaten::TKartenDaten(const std::function<TTopoZelle(int, int)>& zelle,
     DatenpfadeSetzen(ordner_.Pfad());
     std::memset(&VegFeld, 0, sizeof(VegFeld));
     VegFeldGeladen = false;
-    KachelCacheLeeren();
     Compressor.CacheLeeren();
-    TopoFeldLaden();
-    WKDatLaden();
-    WGDatLaden();
-    FlussDatLaden();
-    SeeDatLaden();
-    SerieDatLaden();
-    CityDatLaden();
-    GrenzenDatLaden();
+    StartDatenLaden();
 }
 
 void TBerechnungsTest::SetUp() {
