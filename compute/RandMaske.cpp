@@ -64,7 +64,9 @@ float RandDeckung(int32_t X, int32_t Y) {
     const TRandZeile* z = Zeile(Y);
     if (!z) return 0.0f;
     const TRandPaar* p = z->Paare;
-    if (p[0].X == RandFrei) return 1.0f;
+    // A row without a change has one coverage throughout: the one its pixels were visited with (a row
+    // wholly outside the globe is 0, not 1); a row the passes never visited counts as inside.
+    if (p[0].X == RandFrei) return z->Besucht ? float(z->LetzteDeckung) : 1.0f;
     const int32_t erstes = p[0].X;
     // The end of the covered run: the first later change to 0, else the last recorded column.
     int32_t letztes = RandFrei;

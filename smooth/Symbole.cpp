@@ -1,31 +1,20 @@
 #include "smooth/Symbole.h"
 
+#include "compute/RandMaske.h"
 #include "model/Ausschnitt.h"
 #include "model/Hilfen.h"
 #include "model/Projektion.h"
 #include "platform/Arith.h"
 #include "platform/Emf.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
-
-float (*SymbolRandDeckung)(int32_t X, int32_t Y) = [](int32_t, int32_t) { return 1.0f; };
 
 namespace {
 int32_t Saettigen(int64_t v) {
     return int32_t(
         std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
-// The rectangle lies in the picture and, for the two projections with a curved outline, wholly
-// inside the outline.
-bool RechteckInKarte(const TSymbolPlatz& r, const TPixelGraphic& bild, TProjektionsArt art) {
-    const bool innen = r.Left >= 0 && r.Right <= bild.Width() && r.Top >= 0 && r.Bottom <= bild.Height();
-    if (!innen || (art != paWinkel && art != paAzimutalOrthographisch)) return innen;
-    for (int32_t y = r.Top; y <= r.Bottom; ++y)
-        for (int32_t x = r.Left; x <= r.Right; ++x)
-            if (!(SymbolRandDeckung(x, y) >= 1.0f)) return false;
-    return true;
 }
 
 struct TPlatzierung {
@@ -81,7 +70,7 @@ struct TPlatzierung {
                 q.Bottom == p.Bottom)
                 return;
         }
-        if (!RechteckInKarte(p, Bild, Art)) return;
+        if (!RechteckInKarte(p.Left, p.Top, p.Right, p.Bottom, Bild, Art)) return;
         if (Pixelmodus) {
             const int32_t px = SatRound(x), py = SatRound(y);
             if (px >= 0 && px < Bild.Width() && py >= 0 && py < Bild.Height())

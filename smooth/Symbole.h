@@ -2,7 +2,7 @@
 // Map symbols: loading a symbol metafile into a smooth bitmap at a pixel width, and placing a loaded
 // symbol on the map picture at a geographic position, with its repeat beyond the date line, its
 // second place in "The Times", the far side of the globe hidden, only where the whole rectangle lies
-// on the map, never twice on one rectangle, and a single dot in previews.
+// on the map (the edge mask of the computation), never twice on one rectangle, and a single dot in previews.
 #include "model/Einstellungen.h"
 #include "model/Feld.h"
 #include "platform/PixelGraphic.h"
@@ -25,10 +25,6 @@ struct TSymbolPlatz {
 // 1 the symbol's own place, 2 its repeat beyond the date line, 3 its second place in "The Times",
 // 4 that place's repeat.
 using TSymbolPlaetze = TFeld<TSymbolPlatz, 1, 4>;
-
-// The coverage 0..1 of a pixel by the map outline, which the placement asks for the two projections
-// with a curved outline; every pixel counts as inside until the computation's edge mask is set here.
-extern float (*SymbolRandDeckung)(int32_t X, int32_t Y);
 
 // The supersampling quality of a symbol: at quHoch 1 from 100 pixels, 2 from 30, 3 from 15 and 4
 // below; 0 at the other qualities.

@@ -1,5 +1,6 @@
 #include "tools/Ausschnitte.h"
 
+#include "dialogs/KartentypVorgaben.h"
 #include "model/Ausschnitt.h"
 #include "model/Hilfen.h"
 #include "model/Kartenmitte.h"
@@ -214,13 +215,9 @@ TGeoRechteck Ausdehnung(const TAusschnittVorlage& v, const std::vector<TGeoPunkt
 // A new map as the program makes one: the new-map defaults, the fonts of a new font object, the
 // picture format of a new map.
 //
-// Map type: the new-map defaults apply map type 2 through the presets that the map-type dialog hooks
-// in (TypVorgabeSetzenHaken). The builder does not link the dialogs, so the map-type fields of an
-// extract stay zero (no bands, no overlays), which the extract dialog never reads: it takes the
-// extent, the projection and the centre only.
-// TODO(map-type presets): once the presets are part of the program, register them here first
-// (KartentypVorgabenAnmelden) and link orbi_dialogs, so that every extract also carries map type 2.
+// The new-map defaults apply map type 2 through the presets, so every extract carries it too.
 void NeueKarte() {
+    KartentypVorgabenAnmelden();
     AktuelleEinstellungen = TKartenEinstellungen{};
     NeueKarteGrundwerte(true);
     for (TSchriftDaten* s :

@@ -49,6 +49,18 @@ TEST(RandMaske, ARowCrossingTheOutline) {
     EXPECT_FALSE(RechteckInKarte(6, 5, 7, 5, bild, paWinkel));
 }
 
+TEST(RandMaske, RowsWithoutAChangeKeepTheirOneCoverage) {
+    RandMaskeLeeren(20);
+    Zeile(1, {0, 0, 0, 0, 0}); // above the globe
+    Zeile(2, {1, 1, 1, 1, 1}); // across its middle, inside the picture's width
+    EXPECT_EQ(RandDeckung(2, 1), 0.0f);
+    EXPECT_EQ(RandDeckung(2, 2), 1.0f);
+    EXPECT_EQ(RandDeckung(2, 3), 1.0f); // never visited
+    TPixelGraphic bild(40, 20);
+    EXPECT_FALSE(RechteckInKarte(1, 1, 3, 2, bild, paAzimutalOrthographisch));
+    EXPECT_TRUE(RechteckInKarte(1, 2, 3, 3, bild, paAzimutalOrthographisch));
+}
+
 TEST(RandMaske, EightChangesARow) {
     RandMaskeLeeren(20);
     Zeile(0, {0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9}, paWinkel);

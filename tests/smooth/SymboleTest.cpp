@@ -3,6 +3,8 @@
 // map outline, one rectangle never drawn twice, and the single dot of previews.
 #include "smooth/Symbole.h"
 
+#include "compute/RandMaske.h"
+
 #include "platform/EmfSchreiber.h"
 
 #include "GlattTestHilfen.h"
@@ -54,9 +56,8 @@ int Veraendert(const TPixelGraphic& a, int32_t grund) {
 
 class Symbole : public ::testing::Test {
 protected:
-    void TearDown() override {
-        SymbolRandDeckung = [](int32_t, int32_t) { return 1.0f; };
-    }
+    void SetUp() override { RandMaskeLeeren(0); }
+    void TearDown() override { RandMaskeLeeren(0); }
 };
 } // namespace
 
@@ -176,6 +177,7 @@ TEST_F(Symbole, RueckseiteDesGlobus) {
                           Fall{100, 0, false}}) {
         TPixelGraphic bild(200, 200);
         bild.Fill(clWhite);
+        RandMaskeLeeren(bild.Height()); // nothing recorded: every row wholly on the earth
         TSymbolPlaetze t = Tabelle();
         const TGeoRechteck box{f.lon - 1, f.lon + 1, f.lat - 1, f.lat + 1};
         SymbolZeichnen(s, bild, f.lon, f.lat, ausschnitt, 0, 0, 180, 180, paAzimutalOrthographisch, 0, 0,
@@ -201,7 +203,7 @@ TEST_F(Symbole, NurGanzInnerhalbDesUmrisses) {
         };
         TPixelGraphic bild(400, 200);
         TSymbolPlaetze t = Tabelle();
-        SymbolRandDeckung = [](int32_t, int32_t) { return 1.0f; };
+        RandMaskeLeeren(bild.Height());
         zeichnen(bild, t);
         ASSERT_TRUE(t[1].Gezeichnet) << int(art);
         const TSymbolPlatz r = t[1];
@@ -214,12 +216,14 @@ TEST_F(Symbole, NurGanzInnerhalbDesUmrisses) {
         for (const Fall& f : {Fall{r.Left, r.Right, true}, Fall{r.Left - 5, r.Right + 5, true},
                               Fall{r.Left, r.Right - 1, !gekruemmt}, Fall{r.Left + 1, r.Right, !gekruemmt},
                               Fall{r.Right + 2, r.Right + 40, !gekruemmt}}) {
-            static int32_t l, re;
-            l = f.l;
-            re = f.re;
-            SymbolRandDeckung = [](int32_t x, int32_t) {
-                return x >= l && x <= re ? 1.0f : x == l - 1 || x == re + 1 ? 0.5f : 0.0f;
-            };
+            // The mask as the terrain pass records it, pixel by pixel along every row.
+            RandMaskeLeeren(bild.Height());
+            for (int32_t y = -1; y <= bild.Height(); ++y)
+                for (int32_t x = 0; x < bild.Width(); ++x)
+                    RandDeckungMerken(x, y, art,
+                                      x >= f.l && x <= f.re           ? 1.0
+                                      : x == f.l - 1 || x == f.re + 1 ? 0.5
+                                                                      : 0.0);
             TSymbolPlaetze u = Tabelle();
             zeichnen(bild, u);
             EXPECT_EQ(u[1].Gezeichnet, f.gezeichnet) << int(art) << ": " << f.l << ".." << f.re;
