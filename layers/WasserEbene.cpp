@@ -1,0 +1,329 @@
+#include "layers/WasserEbene.h"
+
+#include "compute/Farben.h"
+#include "compute/RandMaske.h"
+#include "model/Hilfen.h"
+#include "platform/Arith.h"
+#include "smooth/RGBZeichnen.h"
+#include "smooth/Ueberabtastung.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <span>
+
+std::unique_ptr<TPixelGraphic> WasserEbene;
+std::unique_ptr<TPixelGraphic> WasserEbeneFein;
+TPixelRechteck EbenenRechteck{0, -1, 0, -1};
+bool EbeneAktiv = false;
+int32_t Ueberabtastung = 1;
+TFeld<TPoint, 0, PunktPufferGroesse - 1> PolygonPunkte;
+
+namespace {
+
+const TFarbanteile Weiss{255, 255, 255};
+const TFarbanteile Schwarz{0, 0, 0};
+
+int32_t Klemmen(int64_t v) {
+    return int32_t(
+        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+// The picture drawn into: the oversampled layer when there is one.
+TPixelGraphic& Zeichenebene() {
+    return WasserEbeneFein ? *WasserEbeneFein : *WasserEbene;
+}
+
+uint8_t Kanal(int32_t v) {
+    ClampByte(v);
+    return uint8_t(v);
+}
+
+} // namespace
+
+void PunktRahmen(TPixelRechteck& R, int32_t n, int32_t BreitenBasis) {
+    double minX = 1000000, maxX = -1000000, minY = 1000000, maxY = -1000000;
+    for (int32_t i = 0; i < n; ++i) {
+        const TGeoPunkt& p = PunktPuffer[i];
+        minX = std::min(minX, p.Lon);
+        maxX = std::max(maxX, p.Lon);
+        minY = std::min(minY, p.Lat);
+        maxY = std::max(maxY, p.Lat);
+    }
+    const int64_t m = Round(BreitenBasis * 0.001);
+    R.XMin = Klemmen(int64_t(SatTrunc(minX)) - 1 - m);
+    R.XMax = Klemmen(int64_t(SatTrunc(maxX)) + 1 + m);
+    R.YMin = Klemmen(int64_t(SatTrunc(minY)) - 1 - m);
+    R.YMax = Klemmen(int64_t(SatTrunc(maxY)) + 1 + m);
+}
+
+int32_t UeberabtastungVorgabe(bool Vorschau) {
+    return Vorschau ? 4 : 8;
+}
+
+void UeberabtastungSetzen(TQualitaet Qualitaet, bool Glatt, int32_t Start) {
+    Ueberabtastung = (Glatt && Qualitaet == quHoch) ? Start : 1;
+}
+
+bool WasserEbeneAnlegen(TPixelGraphic& Bild, const TPixelRechteck& R, bool Verdoppeln, bool Vorschau) {
+    const TPixelRechteck P{0, Bild.Width() - 1, 0, Bild.Height() - 1};
+    EbeneAktiv = RectsOverlap(R, P);
+    if (!EbeneAktiv) return false;
+    RectIntersection(R, P, EbenenRechteck);
+    const int64_t w = int64_t(EbenenRechteck.XMax) - EbenenRechteck.XMin + 1;
+    const int64_t h = int64_t(EbenenRechteck.YMax) - EbenenRechteck.YMin + 1;
+    WasserEbeneFein.reset();
+    WasserEbene = std::make_unique<TPixelGraphic>(int(w), int(h));
+    int64_t f = Ueberabtastung;
+    if (f == 1) return true;
+    if (Verdoppeln && !Vorschau)
+        while ((w * f) * (h * f) < VerdoppelnBisPixel && w * f < VerdoppelnBisSeite &&
+               h * f < VerdoppelnBisSeite)
+            f = 2 * f;
+    while ((w * f) * (h * f) > MaxFeinPixel) {
+        f = f / 2;
+        if (f <= 1) break;
+    }
+    if (f < 1) f = 1;
+    Ueberabtastung = int32_t(f);
+    if (f != 1) WasserEbeneFein = std::make_unique<TPixelGraphic>(int(w * f), int(h * f));
+    return true;
+}
+
+void WasserEbeneLeeren() {
+    if (WasserEbene)
+        FillRectRGB(WasserEbene->Canvas(), 0, 0, WasserEbene->Width() + 1, WasserEbene->Height() + 1, Weiss);
+    if (WasserEbeneFein)
+        FillRectRGB(WasserEbeneFein->Canvas(), 0, 0, WasserEbeneFein->Width() + 1,
+                    WasserEbeneFein->Height() + 1, Weiss);
+}
+
+void WasserEbeneReduzieren() {
+    if (Ueberabtastung != 1 && WasserEbeneFein && WasserEbene)
+        ReduceBitmap(*WasserEbeneFein, *WasserEbene, WasserEbene->Width(), WasserEbene->Height(),
+                     Ueberabtastung);
+}
+
+void WasserEbeneFreigeben() {
+    WasserEbeneFein.reset();
+    WasserEbene.reset();
+    // No layer is open any more: a later island or closing finds none to draw into.
+    EbeneAktiv = false;
+}
+
+double BreitenFaktor(uint8_t Klasse) {
+    switch (Klasse & 0x7F) {
+    case 0:
+        return 0.25;
+    case 1:
+        return 0.45;
+    case 2:
+        return 0.8;
+    case 3:
+        return 1.3;
+    case 4:
+        return 2.0;
+    default:
+        return 1.0;
+    }
+}
+
+double BreitenZunahme(double Anteil, double StartLaenge, double EigenLaenge, double SpannenSumme) {
+    // A map span of zero, or lengths that do not add up to a length, give the widest river rather
+    // than a failure.
+    const double Z = SafeSqrt((Anteil * EigenLaenge + StartLaenge) * 3 / NonZero(SpannenSumme)) + 0.25;
+    if (!(Z <= 10)) return 10;
+    return Z;
+}
+
+bool FlussSonderfall(int32_t Nummer, int32_t Punktzahl) {
+    return Nummer == 2241 || Nummer == 2123 || Punktzahl > 3000;
+}
+
+bool SeeSonderfall(int32_t Nummer) {
+    return Nummer == 8704 || Nummer == 12250 || Nummer == 11680 || Nummer == 9941;
+}
+
+TPoint EbenenPunkt(int32_t i) {
+    const TGeoPunkt& p = PunktPuffer[i];
+    const double f = Ueberabtastung;
+    return TPoint{SatTrunc((p.Lon - EbenenRechteck.XMin) * f), SatTrunc((p.Lat - EbenenRechteck.YMin) * f)};
+}
+
+void WasserLinieZeichnen(int32_t n, uint8_t Breitenklasse, bool Zunahme, double StartLaenge,
+                         double EigenLaenge, double SpannenSumme, bool Halbiert, int32_t BreitenBasis,
+                         bool Konstant, int32_t Pixelbreite) {
+    if (n < 1) return;
+    TCanvas& cv = Zeichenebene().Canvas();
+    const double f = Ueberabtastung;
+    for (int p = 1; p <= 2; ++p) {
+        cv.Pen.Color = RGBToColor(Schwarz);
+        cv.Brush.Style = bsClear;
+        TPoint vorher = EbenenPunkt(0);
+        cv.MoveTo(vorher.X, vorher.Y);
+        for (int32_t i = 1; i < n; ++i) {
+            const TPoint q = EbenenPunkt(i);
+            if (q == vorher) continue;
+            cv.MoveTo(vorher.X, vorher.Y);
+            if (Zunahme) {
+                const double Anteil = Konstant ? 0.0 : double(i - 1) / double(n - 1);
+                const double Z = BreitenZunahme(Anteil, StartLaenge, EigenLaenge, SpannenSumme);
+                double W = f * BreitenFaktor(Breitenklasse) * Z * BreitenBasis * 0.001;
+                if (Halbiert) W = W * 0.5;
+                const int32_t g = RoundInt((1 - Frac(W)) * 255);
+                if (p == 1 && !Konstant) LineToRGB(cv, q.X, q.Y, TFarbanteile{g, g, g}, TruncInt(W) + 1);
+                if (p == 2) LineToRGB(cv, q.X, q.Y, Schwarz, TruncInt(W));
+            } else {
+                const double W = Pixelbreite > 0 ? double(Pixelbreite) * f : f * BreitenFaktor(Breitenklasse);
+                if (p == 2) LineToRGB(cv, q.X, q.Y, Schwarz, RoundInt(W));
+            }
+            vorher = q;
+        }
+    }
+    cv.Pen.Width = 1;
+}
+
+void WasserFlaecheZeichnen(int32_t n, TQualitaet Qualitaet, uint8_t Breitenklasse, bool Zunahme, bool Loch,
+                           double StartLaenge, double EigenLaenge, double SpannenSumme, int32_t BreitenBasis,
+                           int32_t Nummer) {
+    TCanvas& cv = Zeichenebene().Canvas();
+    const double f = Ueberabtastung;
+    const TFarbanteile farbe = (Loch && !FlussEditModus) ? Weiss : Schwarz;
+    cv.Pen.Color = RGBToColor(farbe);
+    cv.Pen.Style = psSolid;
+    cv.Pen.Mode = pmCopy;
+    cv.Brush.Color = RGBToColor(farbe);
+    cv.Brush.Style = (!FlussEditModus || Qualitaet == quHoch) ? bsSolid : bsClear;
+    int32_t breite = 1;
+    if (!(StartLaenge == 0 && EigenLaenge == 0)) {
+        if (Zunahme)
+            breite =
+                TruncInt(f * BreitenFaktor(Breitenklasse) *
+                         BreitenZunahme(0, StartLaenge, EigenLaenge, SpannenSumme) * BreitenBasis * 0.001);
+        else
+            breite = RoundInt(f * BreitenFaktor(Breitenklasse));
+        if (FlussSonderfall(Nummer, n) || Loch) breite = 1;
+    }
+    cv.Pen.Width = breite;
+    for (int32_t i = 0; i < n; ++i)
+        PolygonPunkte[i] = EbenenPunkt(i);
+    if (n > 4) cv.Polygon(std::span<const TPoint>(PolygonPunkte.begin(), std::size_t(n)));
+    cv.Pen.Width = 1;
+}
+
+void MeerfarbeTesten(TFarbanteile& Meerfarbe, bool& Aktiv, TQualitaet Qualitaet) {
+    if (!(Qualitaet == quHoch && Aktiv)) return;
+    const TKartenEinstellungen& e = ArbeitsEinstellungen;
+    if (e.WasserQuelle == wfTiefe)
+        ColorToRGB(WasserTiefenFarbe(0), Meerfarbe);
+    else
+        Meerfarbe = e.WasserFarbe;
+    if (e.LandQuelle == lfRelief) {
+        for (const THoehenStufe& s : e.LandStufen)
+            if (s.Aktiv && ColorsClose(Meerfarbe, s.Farbe, 30)) Aktiv = false;
+    } else {
+        Aktiv = !ColorsClose(Meerfarbe, e.LandFarbe, 30);
+    }
+}
+
+void WasserEbeneEinsetzen(TPixelGraphic& Bild, TProjektionsArt Projektion, const TFarbanteile& Farbe,
+                          bool MeerTest, TQualitaet Qualitaet) {
+    if (!WasserEbene) return;
+    bool Aktiv = MeerTest;
+    TFarbanteile Meerfarbe{0, 0, 0};
+    MeerfarbeTesten(Meerfarbe, Aktiv, Qualitaet);
+    const bool randProjektion = Projektion == paWinkel || Projektion == paAzimutalOrthographisch;
+    const bool fein = Ueberabtastung != 1;
+    const bool meerTest = Qualitaet == quHoch && Aktiv;
+    // Colours from a damaged settings record are limited to the channels' range.
+    const uint8_t fr = Kanal(Farbe.R), fg = Kanal(Farbe.G), fb = Kanal(Farbe.B);
+    const int32_t w = WasserEbene->Width(), h = WasserEbene->Height();
+    for (int32_t y = 0; y < h; ++y) {
+        const uint8_t* ebene = WasserEbene->ScanLine(y);
+        const int32_t my = EbenenRechteck.YMin + y;
+        uint8_t* karte = Bild.ScanLine(my);
+        for (int32_t x = 0; x < w; ++x) {
+            const uint8_t* m = ebene + 3 * int64_t(x); // blue, green, red
+            if (m[0] == 255 && m[1] == 255 && m[2] == 255) continue;
+            const int32_t mx = EbenenRechteck.XMin + x;
+            const bool Rand = randProjektion && RandDeckung(mx, my) < 1.0f;
+            uint8_t* o = karte + 3 * int64_t(mx);
+            if (fein) {
+                const TFarbanteile alt{o[2], o[1], o[0]};
+                if (meerTest && ColorsClose(Meerfarbe, alt, 30)) continue;
+                const double t = Rand ? 1.0 : m[2] / 255.0;
+                o[2] = Kanal(RoundInt(alt.R * t + (1 - t) * fr));
+                o[1] = Kanal(RoundInt(alt.G * t + (1 - t) * fg));
+                o[0] = Kanal(RoundInt(alt.B * t + (1 - t) * fb));
+            } else if (!Rand) {
+                o[2] = fr;
+                o[1] = fg;
+                o[0] = fb;
+            }
+        }
+    }
+}
+
+void LinienObjektZeichnen(TPixelGraphic& Bild, const TFarbanteile& Farbe, int32_t n,
+                          TProjektionsArt Projektion, TQualitaet Qualitaet, bool Glatt, uint8_t Breitenklasse,
+                          bool Zunahme, double StartLaenge, double EigenLaenge, double SpannenSumme,
+                          bool Halbiert, int32_t BreitenBasis, bool Vorschau, int32_t Pixelbreite,
+                          bool MeerTest) {
+    TPixelRechteck R;
+    PunktRahmen(R, n, BreitenBasis);
+    UeberabtastungSetzen(Qualitaet, Glatt, UeberabtastungVorgabe(Vorschau));
+    if (!WasserEbeneAnlegen(Bild, R, false, Vorschau)) return;
+    WasserEbeneLeeren();
+    WasserLinieZeichnen(n, Breitenklasse, Zunahme, StartLaenge, EigenLaenge, SpannenSumme, Halbiert,
+                        BreitenBasis, false, Pixelbreite);
+    WasserEbeneReduzieren();
+    WasserEbeneEinsetzen(Bild, Projektion, Farbe, MeerTest, Qualitaet);
+    WasserEbeneFreigeben();
+}
+
+namespace {
+void FlaecheBeginnen(TPixelGraphic& Bild, int32_t n, TQualitaet Qualitaet, bool Glatt, uint8_t Breitenklasse,
+                     bool Zunahme, double StartLaenge, double EigenLaenge, double SpannenSumme,
+                     int32_t BreitenBasis, int32_t Nummer, bool Vorschau, bool Verdoppeln, bool Umriss) {
+    TPixelRechteck R;
+    PunktRahmen(R, n, BreitenBasis);
+    UeberabtastungSetzen(Qualitaet, Glatt, UeberabtastungVorgabe(Vorschau));
+    if (!WasserEbeneAnlegen(Bild, R, Verdoppeln, Vorschau)) return;
+    WasserEbeneLeeren();
+    if (Umriss)
+        WasserLinieZeichnen(n, Breitenklasse, Zunahme, StartLaenge, EigenLaenge, SpannenSumme, false,
+                            BreitenBasis, true, -1);
+    WasserFlaecheZeichnen(n, Qualitaet, Breitenklasse, Zunahme, false, StartLaenge, EigenLaenge, SpannenSumme,
+                          BreitenBasis, Nummer);
+}
+} // namespace
+
+void SeeFlaecheBeginnen(TPixelGraphic& Bild, int32_t n, TQualitaet Qualitaet, bool Glatt,
+                        uint8_t Breitenklasse, bool Zunahme, double StartLaenge, double EigenLaenge,
+                        double SpannenSumme, int32_t BreitenBasis, int32_t Nummer, bool Vorschau) {
+    FlaecheBeginnen(Bild, n, Qualitaet, Glatt, Breitenklasse, Zunahme, StartLaenge, EigenLaenge, SpannenSumme,
+                    BreitenBasis, Nummer, Vorschau, false,
+                    (StartLaenge != 0 || EigenLaenge != 0) && SeeSonderfall(Nummer));
+}
+
+void FlussFlaecheBeginnen(TPixelGraphic& Bild, int32_t n, TQualitaet Qualitaet, bool Glatt,
+                          uint8_t Breitenklasse, bool Zunahme, double StartLaenge, double EigenLaenge,
+                          double SpannenSumme, int32_t BreitenBasis, int32_t Nummer, bool Vorschau) {
+    FlaecheBeginnen(Bild, n, Qualitaet, Glatt, Breitenklasse, Zunahme, StartLaenge, EigenLaenge, SpannenSumme,
+                    BreitenBasis, Nummer, Vorschau, true, FlussSonderfall(Nummer, n));
+}
+
+void LochZeichnen(int32_t n, TQualitaet Qualitaet, uint8_t Breitenklasse, bool Zunahme, double StartLaenge,
+                  double EigenLaenge, double SpannenSumme, int32_t BreitenBasis) {
+    if (!EbeneAktiv || !WasserEbene) return;
+    WasserFlaecheZeichnen(n, Qualitaet, Breitenklasse, Zunahme, true, StartLaenge, EigenLaenge, SpannenSumme,
+                          BreitenBasis, 0);
+}
+
+void WasserEbeneAbschliessen(TPixelGraphic& Bild, const TFarbanteile& Farbe, TProjektionsArt Projektion,
+                             TQualitaet Qualitaet, bool MeerTest) {
+    if (!EbeneAktiv || !WasserEbene) return;
+    WasserEbeneReduzieren();
+    WasserEbeneEinsetzen(Bild, Projektion, Farbe, MeerTest, Qualitaet);
+    WasserEbeneFreigeben();
+}
