@@ -208,5 +208,9 @@ int64_t AnzahlAnders(const TPixelGraphic& bild, int32_t farbe) {
 void Ansehen(const TPixelGraphic& bild, const std::string& name) {
     const char* ordner = std::getenv("ORBI_TEST_BILDER");
     if (!ordner) return;
-    BildSpeichern(bild, std::string(ordner) + "/" + name + ".png");
+    // Small pictures enlarged pixel for pixel, so that they can be looked at.
+    const int f = std::max(1, 400 / std::max(1, bild.Width()));
+    TPixelGraphic gross;
+    gross.SetImage(bild.Image().scaled(bild.Width() * f, bild.Height() * f));
+    BildSpeichern(gross, std::string(ordner) + "/" + name + ".png");
 }
