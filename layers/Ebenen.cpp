@@ -44,6 +44,16 @@ bool ImBild(const TGeoRechteck& Objektbereich) {
                           ArbeitsEinstellungen.ZentrumLat);
 }
 
+double KartenPixelProGradX() {
+    const TKartenEinstellungen& e = ArbeitsEinstellungen;
+    return e.Breite / (e.Ausschnitt.LonMax - e.Ausschnitt.LonMin);
+}
+
+double KartenPixelProGradY() {
+    const TKartenEinstellungen& e = ArbeitsEinstellungen;
+    return e.Hoehe / (e.Ausschnitt.LatMax - e.Ausschnitt.LatMin);
+}
+
 double GanzeGrad(double x) {
     if (!std::isfinite(x) || std::fabs(x) > 1e15) return x;
     return double(Round(x));

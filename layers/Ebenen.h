@@ -45,6 +45,10 @@ void GrenzenZeichnen(const TEbenenKontext& k);
 void EbenenFortschritt(const TEbenenKontext& k, const std::string& Text, int64_t i, int64_t n);
 // Whether an object's absolute box meets the drawn area of the computation.
 bool ImBild(const TGeoRechteck& Objektbereich);
+// Pixels per degree of the computed map, from the computation's own settings (the current settings
+// may already hold another map while a dialog preview is computed).
+double KartenPixelProGradX();
+double KartenPixelProGradY();
 // A size in degrees rounded to whole degrees, halves to even (the boxes of symbols); a value beyond
 // any count of degrees (a scale of zero) stays as it is.
 double GanzeGrad(double x);

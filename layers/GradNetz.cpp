@@ -286,7 +286,7 @@ void MeridianZeichnen(TPixelGraphic& Bild, const TGradNetzRahmen& r, double Lamb
     double v = LabelLambda;
     if (v < -180) v = v + 360;
     if (v > 180) v = v - 360;
-    const std::string text = LonLabel(v, PixelsPerDegreeX());
+    const std::string text = LonLabel(v, KartenPixelProGradX());
     if (r.TextGlatt)
         SmoothTextOut(cv, ax + 2, ay - SmoothTextHeight(cv, text), text, 0);
     else
@@ -304,7 +304,7 @@ void BreitenkreisZeichnen(TPixelGraphic& Bild, const TGradNetzRahmen& r, double 
     double v = LabelPhi;
     if (v < -90) v = v + 180;
     if (v > 90) v = v - 180;
-    const std::string text = LatLabel(v, PixelsPerDegreeY());
+    const std::string text = LatLabel(v, KartenPixelProGradY());
     if (r.TextGlatt)
         SmoothTextOut(cv, ax - 2, ay - SmoothTextHeight(cv, text), text, 1);
     else

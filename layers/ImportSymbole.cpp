@@ -77,7 +77,7 @@ struct TImportLauf {
                     double lon, lat, breite;
                     std::string name;
                     if (ImportZeileLesen(zeile, lon, lat, breite, name)) {
-                        if (breite < 0) breite = -breite * PixelsPerDegreeX();
+                        if (breite < 0) breite = -breite * KartenPixelProGradX();
                         const int32_t w = RoundInt(breite);
                         const std::string datei = ImportSymbolDatei(ListenText(name), liste);
                         if (zeichnen)
@@ -99,8 +99,8 @@ struct TImportLauf {
 } // namespace
 
 TGeoRechteck ImportBereich(const TImportSymbol& Symbol) {
-    const double rx = GanzeGrad(Symbol.Width / PixelsPerDegreeX());
-    const double ry = GanzeGrad(Symbol.Height / PixelsPerDegreeY());
+    const double rx = GanzeGrad(Symbol.Width / KartenPixelProGradX());
+    const double ry = GanzeGrad(Symbol.Height / KartenPixelProGradY());
     return TGeoRechteck{Symbol.Lon - rx, Symbol.Lon + rx, Symbol.Lat - ry, Symbol.Lat + ry};
 }
 

@@ -67,8 +67,8 @@ std::string SymbolDateiPfad(const std::string& Datei) {
 }
 
 TGeoRechteck StadtBereich(const TStadtEintrag& Stadt, int32_t Groesse) {
-    const double rx = GanzeGrad(Groesse / PixelsPerDegreeX());
-    const double ry = GanzeGrad(Groesse / PixelsPerDegreeY());
+    const double rx = GanzeGrad(Groesse / KartenPixelProGradX());
+    const double ry = GanzeGrad(Groesse / KartenPixelProGradY());
     return TGeoRechteck{Stadt.Laenge - rx, Stadt.Laenge + rx, Stadt.Breite - ry, Stadt.Breite + ry};
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -64,6 +65,25 @@ TEST(PunktDateien, ReaderTakesEveryLineEndAndSkipsBadLines) {
     EXPECT_EQ(l->VerworfeneZeilen(), 4); // the empty lines, "foo" and the overlong line
     EXPECT_TRUE(l->Ende());
     EXPECT_FALSE(l->Lesen(lon, lat));
+}
+
+TEST(PunktDateien, AnyBytesGiveFinitePointsOrNone) {
+    std::mt19937 zufall(17);
+    const std::string zeichen = "0123456789;.,-+eE \t\r\nxN\0\xff";
+    for (int runde = 0; runde < 2000; ++runde) {
+        std::string text(zufall() % 200, ' ');
+        for (char& c : text)
+            c = (zufall() % 4 == 0) ? char(zufall() % 256) : zeichen[zufall() % zeichen.size()];
+        auto l = TPunktLeser::AusText(text);
+        double lon, lat;
+        int n = 0;
+        while (l->Lesen(lon, lat)) {
+            ASSERT_TRUE(std::isfinite(lon) && std::isfinite(lat));
+            ASSERT_LE(std::fabs(lon), MaxPunktLon);
+            ASSERT_LE(std::fabs(lat), MaxPunktLat);
+            ASSERT_LE(++n, 200);
+        }
+    }
 }
 
 TEST(PunktDateien, ReaderOnAFileAcrossItsReadPieces) {

@@ -60,6 +60,8 @@ TEST_F(Stadt, SymbolAtTheTownsPixel) {
     // Class 2 at 0/0: pixel (100, 50); an 8 x 8 symbol from (96, 46) to (104, 54).
     ArbeitsEinstellungen.StadtSymbole[2].Sichtbar = true;
     const int32_t t = Ort(1, 0, 0, 2000000, "PARIS");
+    // The scale is the computed map's, whatever the current settings hold meanwhile.
+    AktuelleEinstellungen.Breite = 7;
     TPixelGraphic& bild = Bild(Grund);
     EbenenTreiber(Thread(), bild);
     Ansehen(bild, "Stadt");
