@@ -55,6 +55,19 @@ TEST_F(Gradnetz, PlateCarreeLinesAreSinglePixels) {
     EXPECT_EQ(FortschrittText, "(Grid)");
 }
 
+TEST_F(Gradnetz, BandsLeaveNoGap) {
+    // 2000 pixels wide: bands of 501 rows. Every row of every meridian is set, across the bands'
+    // edges at rows 500/501 and 1001/1002.
+    Karte(2000, 1200, TGeoRechteck{-180, 180, -90, 90});
+    ArbeitsEinstellungen.GradNetzSichtbar = true;
+    TPixelGraphic& bild = Bild(0);
+    EbenenTreiber(Thread(), bild);
+    for (int x : {0, 166, 333, 500, 1000, 1833})
+        for (int y = 0; y < 1200; ++y)
+            ASSERT_EQ(Farbe(bild, x, y), Rgb(255, 255, 255)) << x << "," << y;
+    EXPECT_EQ(Farbe(bild, 1, 1), 0);
+}
+
 TEST_F(Gradnetz, NothingDrawnNoGraticule) {
     // A map whose terrain pass drew nothing has an empty drawn extent: no lines, and no endless run
     // over a step of one second.
