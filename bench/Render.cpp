@@ -19,6 +19,8 @@
 #include "compute/Berechnung.h"
 #include "dialogs/KartentypVorgaben.h"
 #include "geodata/Datendateien.h"
+#include "layers/Ebenen.h"
+#include "layers/ImportSymbole.h"
 #include "model/Ausschnitt.h"
 #include "model/Einstellungen.h"
 #include "model/Kartenmitte.h"
@@ -231,6 +233,10 @@ int main(int argc, char** argv) {
         else
             DatenpfadeSetzen(ExpandFileName(wurzel));
         KartentypVorgabenAnmelden();
+        // The overlays as the program draws them; a missing symbol list is told on the error output,
+        // as there is no window for its message.
+        EbenenEinrichten();
+        ImportMeldung = [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); };
         int ergebnis = -1;
         if (neueWelt)
             ergebnis = NeueWeltkarte(argumente);

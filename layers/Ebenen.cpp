@@ -2,7 +2,6 @@
 
 #include "compute/Berechnung.h"
 #include "compute/Puffer.h"
-#include "compute/RandMaske.h"
 #include "geodata/Datendateien.h"
 #include "layers/GradNetz.h"
 #include "layers/Grenzen.h"
@@ -11,7 +10,6 @@
 #include "model/Ausschnitt.h"
 #include "platform/Arith.h"
 #include "platform/PixelGraphic.h"
-#include "smooth/Symbole.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,8 +75,6 @@ void EbenenTreiber(TBerechnungThread& Thread, TPixelGraphic& Bild) {
 
 void EbenenEinrichten() {
     EbenenZeichnenTreiber = &EbenenTreiber;
-    // The symbols keep off the soft edge of the map outline that the terrain pass recorded.
-    SymbolRandDeckung = &RandDeckung;
 }
 
 void GezeichnetZuruecksetzen() {
