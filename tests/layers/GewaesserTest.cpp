@@ -104,6 +104,32 @@ TEST_F(Gewaesser, LakeNumberedZeroTakesNoOtherLakeForItsIsland) {
     EXPECT_FALSE(EbeneAktiv);
 }
 
+TEST_F(Gewaesser, PolylinesAcrossTheDateLine) {
+    // A border from 171 E to 189 E along the equator, on a map centred at 0: drawn as read (pixel 39;
+    // 40 and 41 lie outside) and shifted by -360 (from pixel -1 to 1: pixel 0; a line leaves out its
+    // last pixel).
+    Grenze(17, {{171, 0.5}, {180, 0.5}, {189, 0.5}});
+    ArbeitsEinstellungen.GrenzenSichtbar = true;
+    TPixelGraphic& bild = Bild(Hintergrund);
+    EbenenTreiber(Thread(), bild);
+    EXPECT_EQ(Farbe(bild, 39, 10), GrenzRot);
+    EXPECT_EQ(Farbe(bild, 0, 10), GrenzRot);
+    EXPECT_EQ(Anzahl(bild, GrenzRot), 2);
+    // A river from 171 W to 135 W on a map centred at 20 E lies at relative -191 .. -155, beyond
+    // -180: as read pixels -1 .. 2, repeated 360 to the east at 169 .. 205, pixels 38 .. 42.
+    Karte(40, 20, TGeoRechteck{-180, 180, -90, 90}, paPlateCarree, quNiedrig, 20, 0);
+    ArbeitsEinstellungen.FlussSichtbar = true;
+    Fluss(4, {{-171, 0.5}, {-135, 0.5}});
+    TPixelGraphic& b2 = Bild(Hintergrund);
+    EbenenTreiber(Thread(), b2);
+    int64_t innen, aussen;
+    Flaeche(b2, FlussBlau, 0, 1, 10, 10, innen, aussen);
+    EXPECT_EQ(innen, 2);
+    Flaeche(b2, FlussBlau, 38, 39, 10, 10, innen, aussen);
+    EXPECT_EQ(innen, 2);
+    EXPECT_EQ(aussen, 2);
+}
+
 TEST_F(Gewaesser, RiverLineOnePixelWide) {
     // Without increasing width the line is Round(f * 0.8) = 1 pixel: from pixel 10 to 29 of row 10.
     Fluss(4, {{-90, 0}, {0, 0}, {90, 0}});
