@@ -165,6 +165,9 @@ TEST_F(Wasser, BlendByCoverageOutlineAndSea) {
     WasserEbeneEinsetzen(*bild_, paPlateCarree, blau, true, quMittel);
     EXPECT_EQ(Farbe(*bild_, 2, 2), Rgb(0, 0, 255));
     EXPECT_EQ(Farbe(*bild_, 3, 2), Rgb(10, 20, 30));
+    // A colour of a damaged record is limited to the channels' range.
+    WasserEbeneEinsetzen(*bild_, paPlateCarree, TFarbanteile{300, -5, 128}, true, quMittel);
+    EXPECT_EQ(Farbe(*bild_, 2, 2), Rgb(255, 0, 128));
     WasserEbeneFreigeben();
 
     // Oversampled: the grey level is the coverage; new = Round(o t + (1 - t) Farbe), t = grey / 255.
