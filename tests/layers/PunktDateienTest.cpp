@@ -87,25 +87,23 @@ TEST(PunktDateien, AnyBytesGiveFinitePointsOrNone) {
 }
 
 TEST(PunktDateien, ReaderOnAFileAcrossItsReadPieces) {
-    // A CR LF split between two pieces of the reader's buffer still ends one line.
+    // Lines of five bytes after a first one of seven: the CR of a CR LF falls on byte 65535, the last
+    // of the reader's first piece of 65536 bytes, and its LF on the first byte of the next piece.
     TTempOrdner t;
-    std::string text;
-    int n = 0;
-    while (text.size() < 200000) {
-        text += std::to_string(n % 100) + ";" + std::to_string(n % 50) + "\r\n";
-        ++n;
-    }
-    text.insert(65535 - 1, "\r\n"); // a CR at the last byte of the first piece, its LF in the next
+    std::string text = "  1;1\r\n";
+    const int n = 30000;
+    for (int i = 1; i < n; ++i)
+        text += std::to_string(i % 10) + ";1\r\n";
+    ASSERT_EQ(text[65535], '\r');
+    ASSERT_EQ(text[65536], '\n');
     const std::string pfad = t.Schreiben("p.ASC", text);
     TPunktLeser l(pfad);
     int gelesen = 0;
     double lon, lat;
     while (l.Lesen(lon, lat))
         ++gelesen;
-    // Every point except the one whose line the inserted line end splits.
-    EXPECT_GE(gelesen, n - 1);
-    EXPECT_LE(gelesen, n + 1);
-    EXPECT_LE(l.VerworfeneZeilen(), 1);
+    EXPECT_EQ(gelesen, n);
+    EXPECT_EQ(l.VerworfeneZeilen(), 0);
 }
 
 TEST(PunktDateien, PathsOfTheThreeKinds) {
