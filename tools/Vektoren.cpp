@@ -388,11 +388,14 @@ void VektorenBauen(const TVektorQuellen& q, const TGitter<int16_t>& kl, const st
     std::vector<TStadtEintrag> staedte;
     {
         TShapeDatei shp(q.NaturalEarth + "/" + NeOrte);
-        int fName = shp.Feld("name"), fPop = shp.Feld("pop_max"), fCap = shp.Feld("adm0cap"),
-            fLat = shp.Feld("latitude"), fLon = shp.Feld("longitude");
+        int fName = shp.Feld("name"), fPop = shp.Feld("pop_max"), fPopAndere = shp.Feld("pop_other"),
+            fRang = shp.Feld("scalerank"), fCap = shp.Feld("adm0cap"), fLat = shp.Feld("latitude"),
+            fLon = shp.Feld("longitude");
         struct TOrt {
             std::string Name;
             int Einwohner;
+            double Andere; // pop_other
+            double Rang;   // scalerank: the smaller, the more important
             double Lon, Lat;
         };
         std::vector<TOrt> orte;
@@ -401,8 +404,30 @@ void VektorenBauen(const TVektorQuellen& q, const TGitter<int16_t>& kl, const st
             if (pop < 100000 || pop > 2e9) continue;
             std::string name = NameNachAnsi(shp.Text(i, fName));
             if (shp.Zahl(i, fCap) >= 1) name = AnsiGross(name);
-            orte.push_back({NameKuerzen(name, 43), int(pop), shp.Zahl(i, fLon), shp.Zahl(i, fLat)});
+            orte.push_back({NameKuerzen(name, 43), int(pop), shp.Zahl(i, fPopAndere), shp.Zahl(i, fRang),
+                            shp.Zahl(i, fLon), shp.Zahl(i, fLat)});
         }
+        // Natural Earth gives some small places the population figures of a large namesake elsewhere
+        // (a "Natal" in the Amazon with nearly the population of Natal on the coast). Of places sharing
+        // a name and one of those figures, only the most important one (smallest scale rank) is kept.
+        std::stable_sort(orte.begin(), orte.end(), [](const TOrt& a, const TOrt& b) {
+            return a.Name != b.Name ? a.Name < b.Name : a.Rang < b.Rang;
+        });
+        std::vector<TOrt> eindeutig;
+        for (std::size_t i = 0; i < orte.size();) {
+            std::size_t ende = i;
+            while (ende < orte.size() && orte[ende].Name == orte[i].Name)
+                ++ende;
+            for (std::size_t k = i; k < ende; ++k) {
+                bool kopie = false;
+                for (std::size_t j = i; j < k && !kopie; ++j)
+                    kopie = orte[j].Einwohner == orte[k].Einwohner ||
+                            (orte[k].Andere > 0 && orte[j].Andere == orte[k].Andere);
+                if (!kopie) eindeutig.push_back(orte[k]);
+            }
+            i = ende;
+        }
+        orte = std::move(eindeutig);
         std::stable_sort(orte.begin(), orte.end(),
                          [](const TOrt& a, const TOrt& b) { return a.Einwohner > b.Einwohner; });
         if (int(orte.size()) > StadtAnzahl) orte.resize(StadtAnzahl);
