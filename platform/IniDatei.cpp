@@ -41,7 +41,10 @@ TIniFile::TIniFile(std::string pfad) : pfad_(std::move(pfad)) {
 
 void TIniFile::Einlesen(const std::string& text) {
     std::string_view rest(text);
-    if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3); // an editor's UTF-8 mark
+    // Editors' UTF-8 marks (a file may have got two): a mark kept as data of the first line would be
+    // taken for the file's own mark when the file is written and read again.
+    while (rest.substr(0, 3) == "\xEF\xBB\xBF")
+        rest.remove_prefix(3);
     abschnitte_.clear();
     while (!rest.empty()) {
         std::size_t ende = rest.find('\n');

@@ -52,9 +52,19 @@ TEST(FuzzRegression, TileArchives) {
 }
 
 TEST(FuzzRegression, WindowSettingsFile) {
+    // Found by the fuzzer: a second UTF-8 mark hid the first section, which appeared once the file
+    // was written again, and the position written at exit was not read back.
+    const std::vector<uint8_t> zweiMarken = {0xef, 0xbb, 0xbf, 0xef, 0xbb, 0xbf, 0x5b, 0x4d, 0x61, 0x69,
+                                             0x6e, 0x57, 0x69, 0x6e, 0x64, 0x6f, 0x77, 0x5d, 0x40, 0x0a,
+                                             0x4c, 0x0a, 0x0a, 0x0a, 0x5b, 0x3b, 0x61, 0xa2, 0x5d, 0x0a};
+    TTempOrdner ordner;
+    TIniFile ini(ordner.Schreiben("Orbilith.INI", "\xEF\xBB\xBF\xEF\xBB\xBF[MainWindow]\nLeft=12\n"));
+    EXPECT_EQ(ini.ReadInteger("MainWindow", "Left", 0), 12);
+
     AllesAbspielen(
         "ini", fuzz::IniZiel,
         {{},
+         zweiMarken,
          Bytes("[MainWindow]\nLeft=10\nTop=20\nWidth=300\nHeight=200\nMaximized=0\n"),
          Bytes("\xEF\xBB\xBF[ mainwindow ]\r\n; note\r\n  width =  5 \r\n[\n=\n[MainWindow]\nTop=x")});
 }
