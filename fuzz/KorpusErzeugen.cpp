@@ -3,6 +3,7 @@
 #include "model/Einstellungen.h"
 #include "platform/Bilddatei.h"
 #include "platform/Datei.h"
+#include "platform/EmfSchreiber.h"
 #include "platform/IniDatei.h"
 #include "platform/LhaSchreiben.h"
 
@@ -180,6 +181,46 @@ void Bilder() {
         BildSpeichernAls(bild, (Ordner(f.Ziel) / f.Name).string(), f.Format);
 }
 
+// --- metafile symbols -----------------------------------------------------------------------------
+
+void Symbole() {
+    for (int i = 0; i < 4; ++i)
+        Schreiben("emf", "standard" + std::to_string(i) + ".emf", StandardSymbol(i));
+
+    // Every record the player knows, once each.
+    TEmfSchreiber s(40, 30);
+    s.SetMapMode(Emf::MM_ANISOTROPIC);
+    s.SetWindowOrgEx(-5, -5);
+    s.SetWindowExtEx(80, 60);
+    s.SetViewportOrgEx(0, 0);
+    s.SetViewportExtEx(40, 30);
+    s.SaveDC();
+    s.SetPolyFillMode(Emf::WINDING);
+    s.SetBkMode(Emf::TRANSPARENT);
+    s.CreatePen(1, Emf::PS_SOLID, 3, 0x0000ff);
+    s.ExtCreatePen(2, Emf::PS_GEOMETRIC | Emf::PS_SOLID, 5, 0x00ff00);
+    s.CreateBrushIndirect(3, Emf::BS_HATCHED, 0xff0000, 2);
+    s.SelectObject(1);
+    s.SelectObject(3);
+    s.Rectangle(0, 0, 30, 20);
+    s.Ellipse(10, 10, 70, 50);
+    const TPoint stern[] = {{40, 0}, {50, 55}, {0, 20}, {75, 20}, {25, 55}};
+    s.Polygon(stern);
+    s.SelectObject(2);
+    s.Polyline(stern);
+    s.RestoreDC(-1);
+    s.SelectObject(Emf::STOCK | Emf::NULL_PEN);
+    s.SelectObject(Emf::STOCK | Emf::GRAY_BRUSH);
+    s.Polygon16(stern);
+    s.Polyline16(stern);
+    const int32_t anzahlen[] = {3, 2};
+    s.PolyPolygon16(stern, anzahlen);
+    s.DeleteObject(1);
+    s.DeleteObject(2);
+    s.DeleteObject(3);
+    Schreiben("emf", "alle_datensaetze.emf", s.Bytes());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -194,6 +235,7 @@ int main(int argc, char** argv) {
         Archive();
         Ini();
         Bilder();
+        Symbole();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: %s\n", argv[0], e.what());
         return 1;

@@ -3,6 +3,7 @@
 // readers.
 #include "TestHilfen.h"
 #include "fuzz/BildZiel.h"
+#include "fuzz/EmfZiel.h"
 #include "fuzz/IniZiel.h"
 #include "fuzz/LhaZiel.h"
 #include "fuzz/Regressionen.h"
@@ -88,4 +89,15 @@ TEST(FuzzRegression, PictureFiles) {
         AllesAbspielen(f.Ziel, [format](const uint8_t* d, std::size_t n) { fuzz::BildZiel(format, d, n); },
                        {{}, datei, abgeschnitten});
     }
+}
+
+TEST(FuzzRegression, MetafileSymbols) {
+    std::vector<std::vector<uint8_t>> eingaben = {{}};
+    for (int i = 0; i < 4; ++i) {
+        std::vector<uint8_t> symbol = StandardSymbol(i);
+        eingaben.push_back(symbol);
+        symbol.resize(symbol.size() - 20);
+        eingaben.push_back(symbol);
+    }
+    AllesAbspielen("emf", fuzz::EmfZiel, eingaben);
 }
