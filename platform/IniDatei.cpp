@@ -50,7 +50,10 @@ void TIniFile::Einlesen(const std::string& text) {
         std::size_t ende = rest.find('\n');
         std::string_view zeile = rest.substr(0, ende);
         rest.remove_prefix(ende == std::string_view::npos ? rest.size() : ende + 1);
-        if (!zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
+        // Every carriage return at the line's end: one kept in a value would be lost when the file is
+        // written again, and the value read then would differ.
+        while (!zeile.empty() && zeile.back() == '\r')
+            zeile.remove_suffix(1);
 
         std::string_view t = Getrimmt(zeile);
         if (!t.empty() && t.front() == '[') {
