@@ -62,7 +62,7 @@ for ziel in "${ZIELE[@]}"; do
     fi
     fehler=1
     echo "fuzz $ziel: FINDING (exit code $rc); log: $log"
-    grep -E -A12 '^==[0-9]+==ERROR|runtime error|EZielVerletzt|what\(\)|deadly signal|timeout after' "$log" | head -40 || true
+    grep -E "what\(\)|==ERROR|runtime error|ALARM|out-of-memory|^SUMMARY|^ +#[0-9] " "$log" | head -30 || true
     for f in "${gefunden[@]}"; do
         [ -e "$f" ] || continue
         ziel_datei="$ROOT/fuzz/regressions/$ziel/$(basename "$f")"
