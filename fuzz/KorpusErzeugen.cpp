@@ -6,6 +6,7 @@
 #include "platform/EmfSchreiber.h"
 #include "platform/IniDatei.h"
 #include "platform/LhaSchreiben.h"
+#include "tools/Linien.h"
 
 #include <cstdio>
 #include <cstring>
@@ -221,6 +222,23 @@ void Symbole() {
     Schreiben("emf", "alle_datensaetze.emf", s.Bytes());
 }
 
+// --- point files ----------------------------------------------------------------------------------
+
+void Punktdateien() {
+    // A lake's ring and a river crossing the date line, as the data builder writes them.
+    PunktDateiSchreiben((Ordner("punktzeile") / "See1.ASC").string(),
+                        {{8.5, 47.25}, {8.75, 47.5}, {9.0, 47.3}, {8.5, 47.25}});
+    PunktDateiSchreiben((Ordner("punktzeile") / "Fluss7.ASC").string(),
+                        {{179.5, -65.0}, {-179.75, -64.5}, {-178.0, 0.0}, {-177.123456, 12.5}});
+    // The same file after an editor on Windows, with a blank line.
+    std::vector<uint8_t> text = DateiLesen((Ordner("punktzeile") / "See1.ASC").string());
+    std::string windows;
+    for (uint8_t c : text)
+        windows += c == '\n' ? std::string("\r\n") : std::string(1, char(c));
+    windows += "\r\n";
+    Schreiben("punktzeile", "See1_Windows.ASC", std::vector<uint8_t>(windows.begin(), windows.end()));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -236,6 +254,7 @@ int main(int argc, char** argv) {
         Ini();
         Bilder();
         Symbole();
+        Punktdateien();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: %s\n", argv[0], e.what());
         return 1;

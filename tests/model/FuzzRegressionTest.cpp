@@ -2,6 +2,7 @@
 // fuzz targets' own checks, and a few written records, so that the checks stay in step with the
 // readers.
 #include "fuzz/EinstellungenZiel.h"
+#include "fuzz/PunktZeileZiel.h"
 #include "fuzz/Regressionen.h"
 
 #include <functional>
@@ -60,4 +61,12 @@ TEST(FuzzRegression, MapSettingsRecords) {
     std::vector<uint8_t> kurz(gueltig.begin(), gueltig.end() - 1);
 
     AllesAbspielen("einstellungen", fuzz::EinstellungenZiel, {{}, gueltig, roh, leer, nan, breit, kurz});
+}
+
+TEST(FuzzRegression, PointFileLines) {
+    auto text = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
+    AllesAbspielen("punktzeile", fuzz::PunktZeileZiel,
+                   {{},
+                    text("8.50000;-47.25000\n-179.75000;64.50000\n"),
+                    text("8.5;47.25\r\n\r\n;\n1e999;0\nnan;inf\n.5;-.25 \r\n--1;2\n")});
 }
