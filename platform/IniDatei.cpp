@@ -7,8 +7,10 @@
 
 namespace {
 
+// A carriage return counts as a blank: one kept at a value's end (a line ending in two, or in a
+// return and tabs) would be taken for the line's end once the file is written again.
 bool IstBlank(char c) {
-    return c == ' ' || c == '\t';
+    return c == ' ' || c == '\t' || c == '\r';
 }
 
 std::string_view Getrimmt(std::string_view s) {
@@ -50,10 +52,7 @@ void TIniFile::Einlesen(const std::string& text) {
         std::size_t ende = rest.find('\n');
         std::string_view zeile = rest.substr(0, ende);
         rest.remove_prefix(ende == std::string_view::npos ? rest.size() : ende + 1);
-        // Every carriage return at the line's end: one kept in a value would be lost when the file is
-        // written again, and the value read then would differ.
-        while (!zeile.empty() && zeile.back() == '\r')
-            zeile.remove_suffix(1);
+        if (!zeile.empty() && zeile.back() == '\r') zeile.remove_suffix(1);
 
         std::string_view t = Getrimmt(zeile);
         if (!t.empty() && t.front() == '[') {

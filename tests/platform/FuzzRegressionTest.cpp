@@ -61,19 +61,23 @@ TEST(FuzzRegression, WindowSettingsFile) {
     TTempOrdner ordner;
     TIniFile ini(ordner.Schreiben("Orbilith.INI", "\xEF\xBB\xBF\xEF\xBB\xBF[MainWindow]\nLeft=12\n"));
     EXPECT_EQ(ini.ReadInteger("MainWindow", "Left", 0), 12);
-    // Found by the fuzzer: a value before two carriage returns kept one of them, which was gone once
-    // the file was written again.
+    // Found by the fuzzer: a value before two carriage returns, or before a return and tabs, kept
+    // the return, which was gone once the file was written again.
     const std::vector<uint8_t> zweiZeilenenden =
         Bytes("[MainWindow]\nLeft=40\nTop=-8\nWidth=102ow]\r\r\n[Other]\r\nk haand\r\n[Other]\r\n"
               "k han`[\r\n[Oow]ed=0\n");
-    TIniFile cr(ordner.Schreiben("cr.INI", "[MainWindow]\r\nWidth=640\r\r\n"));
+    const char mitNullText[] = "[MainWindow]\nLe=40\nTop=-8\0\0\xEF\t\t\r\t\t\n\n";
+    const std::string mitNull(mitNullText, sizeof mitNullText - 1);
+    TIniFile cr(ordner.Schreiben("cr.INI", "[MainWindow]\r\nWidth=640\r\r\nHeight=480\r\t \r\n"));
     EXPECT_EQ(cr.ReadInteger("MainWindow", "Width", 0), 640);
+    EXPECT_EQ(cr.ReadInteger("MainWindow", "Height", 0), 480);
 
     AllesAbspielen(
         "ini", fuzz::IniZiel,
         {{},
          zweiMarken,
          zweiZeilenenden,
+         Bytes(mitNull),
          Bytes("[MainWindow]\nLeft=10\nTop=20\nWidth=300\nHeight=200\nMaximized=0\n"),
          Bytes("\xEF\xBB\xBF[ mainwindow ]\r\n; note\r\n  width =  5 \r\n[\n=\n[MainWindow]\nTop=x")});
 }
