@@ -106,10 +106,10 @@ TEST(FuzzRegression, PictureFiles) {
 TEST(FuzzRegression, MetafileSymbols) {
     std::vector<std::vector<uint8_t>> eingaben = {{}};
     for (int i = 0; i < 4; ++i) {
-        std::vector<uint8_t> symbol = StandardSymbol(i);
+        const std::vector<uint8_t> symbol = StandardSymbol(i);
         eingaben.push_back(symbol);
-        symbol.resize(symbol.size() - 20);
-        eingaben.push_back(symbol);
+        eingaben.emplace_back(symbol.begin(),
+                              symbol.begin() + static_cast<std::ptrdiff_t>(symbol.size() / 2));
     }
     AllesAbspielen("emf", fuzz::EmfZiel, eingaben);
 }
