@@ -7,7 +7,12 @@
 #include "platform/IniDatei.h"
 #include "platform/LhaSchreiben.h"
 #include "tools/Linien.h"
+#ifdef ORBI_FUZZ_GLATT
+#include "platform/Zahlen.h"
+#include "smooth/SmoothBitmap.h"
+#endif
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -239,6 +244,42 @@ void Punktdateien() {
     Schreiben("punktzeile", "See1_Windows.ASC", std::vector<uint8_t>(windows.begin(), windows.end()));
 }
 
+#ifdef ORBI_FUZZ_GLATT
+// --- smooth bitmaps and symbol lists -------------------------------------------------------------
+
+void GlatteSymbole() {
+    TMetafile kreis;
+    kreis.LoadFromBytes(StandardSymbol(1), "Red Circle, black border.EMF");
+    TSmoothBitmap symbol;
+    symbol.GetStretchedMetaFile(kreis, 9, 7, 1);
+    Schreiben("smoothbitmap", "kreis.smb", symbol.SaveToBytes());
+    symbol.GetStretchedMetaFile(kreis, 1, 1, 0);
+    Schreiben("smoothbitmap", "punkt.smb", symbol.SaveToBytes());
+}
+
+void SymbolListen() {
+    // Symbols as a user lists them: each field separator, both decimal marks, widths in pixels and in
+    // degrees, quoted names.
+    struct TSymbol {
+        double Lon, Lat, Breite;
+        const char* Name;
+    };
+    const TSymbol symbole[] = {{13.4, -52.52, 16, "Symbols\\Burg.EMF"},
+                               {-0.1275, -51.5072, -0.5, "'London Eye.EMF'"},
+                               {151.2, 33.87, 0, "\"Oper Sydney.EMF\""}};
+    const char* const trenner[] = {" ", ";", "\t"};
+    std::string text;
+    for (int i = 0; i < 3; ++i) {
+        const TSymbol& s = symbole[i];
+        std::string zahlen = FloatToStrFixed(s.Lon, 4) + trenner[i] + FloatToStrFixed(s.Lat, 4) + trenner[i] +
+                             FloatToStrFixed(s.Breite, 2) + trenner[i];
+        if (i == 1) std::replace(zahlen.begin(), zahlen.end(), '.', ',');
+        text += zahlen + s.Name + (i == 2 ? "\r" : "\r\n");
+    }
+    Schreiben("symbolliste", "Import.txt", std::vector<uint8_t>(text.begin(), text.end()));
+}
+#endif
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -255,6 +296,10 @@ int main(int argc, char** argv) {
         Bilder();
         Symbole();
         Punktdateien();
+#ifdef ORBI_FUZZ_GLATT
+        GlatteSymbole();
+        SymbolListen();
+#endif
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: %s\n", argv[0], e.what());
         return 1;
