@@ -62,13 +62,13 @@ for ziel in "${ZIELE[@]}"; do
     fi
     fehler=1
     echo "fuzz $ziel: FINDING (exit code $rc); log: $log"
-    grep -E "what\(\)|==ERROR|runtime error|ALARM|out-of-memory|^SUMMARY|^ +#[0-9] " "$log" | head -30 || true
+    grep -E "what\(\)|==ERROR|runtime error|ALARM|out-of-memory|^SUMMARY|^ +#([0-9]|1[0-5]) " "$log" | head -40 || true
     for f in "${gefunden[@]}"; do
         [ -e "$f" ] || continue
         ziel_datei="$ROOT/fuzz/regressions/$ziel/$(basename "$f")"
         cp "$f" "$ziel_datei"
         echo "  kept as regression case: fuzz/regressions/$ziel/$(basename "$f") ($(stat -c %s "$f") bytes)"
-        if [ "$(stat -c %s "$f")" -le 4096 ]; then od -An -tx1 -v "$f" | sed 's/^/    /'; fi
+        if [ "$(stat -c %s "$f")" -le 8192 ]; then od -An -tx1 -v "$f" | sed 's/^/    /'; fi
     done
 done
 
