@@ -6,33 +6,12 @@
 #include "platform/Datei.h"
 #include "platform/IniDatei.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace fuzz {
 
-// A folder of this process for the file the target writes (in memory where the system has /dev/shm).
-// It goes when the process ends.
-inline const std::string& IniZielOrdner() {
-    struct TOrdner {
-        std::string Pfad;
-        TOrdner() {
-            Pfad = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/orbi-ini-XXXXXX";
-            if (!mkdtemp(Pfad.data())) throw std::runtime_error("no temporary folder for the INI target");
-        }
-        ~TOrdner() {
-            std::error_code fehler;
-            std::filesystem::remove_all(Pfad, fehler);
-        }
-    };
-    static const TOrdner ordner;
-    return ordner.Pfad;
-}
-
 inline void IniZiel(const uint8_t* daten, std::size_t n) {
-    const std::string pfad = IniZielOrdner() + "/Orbilith.INI";
+    const std::string pfad = ZielOrdner() + "/Orbilith.INI";
     DateiSchreibenSicher(pfad, daten, n);
 
     const char* const schluessel[] = {"Left", "Top", "Width", "Height", "Maximized"};

@@ -7,34 +7,12 @@
 #include "smooth/ImportSymbol.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace fuzz {
 
-// A folder of this process for the file the target writes (in memory where the system has /dev/shm);
-// it goes when the process ends.
-inline const std::string& SymbolListeOrdner() {
-    struct TOrdner {
-        std::string Pfad;
-        TOrdner() {
-            Pfad = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/orbi-liste-XXXXXX";
-            if (!mkdtemp(Pfad.data()))
-                throw std::runtime_error("no temporary folder for the symbol-list target");
-        }
-        ~TOrdner() {
-            std::error_code fehler;
-            std::filesystem::remove_all(Pfad, fehler);
-        }
-    };
-    static const TOrdner ordner;
-    return ordner.Pfad;
-}
-
 inline void SymbolListeZiel(const uint8_t* daten, std::size_t n) {
-    const std::string pfad = SymbolListeOrdner() + "/Symbole.txt";
+    const std::string pfad = ZielOrdner() + "/Symbole.txt";
     DateiSchreibenSicher(pfad, daten, n);
     std::size_t zeichen = 0;
     for (const std::string& zeile : SymbolListeLesen(pfad)) {

@@ -10,8 +10,11 @@
 // run every kept input through the very same checks.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 
 namespace fuzz {
 
@@ -22,6 +25,26 @@ public:
 
 inline void Sicherstellen(bool bedingung, const std::string& was) {
     if (!bedingung) throw EZielVerletzt(was);
+}
+
+// A folder of this process for the files a target writes: below $ORBI_FUZZ_TEMP (which fuzz/run.sh
+// sets and empties), else in memory where the system has /dev/shm. It goes when the process ends.
+inline const std::string& ZielOrdner() {
+    struct TOrdner {
+        std::string Pfad;
+        TOrdner() {
+            const char* basis = std::getenv("ORBI_FUZZ_TEMP");
+            if (!basis || !*basis) basis = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+            Pfad = std::string(basis) + "/orbi-fuzz-XXXXXX";
+            if (!mkdtemp(Pfad.data())) throw std::runtime_error("no temporary folder for a fuzz target");
+        }
+        ~TOrdner() {
+            std::error_code fehler;
+            std::filesystem::remove_all(Pfad, fehler);
+        }
+    };
+    static const TOrdner ordner;
+    return ordner.Pfad;
 }
 
 } // namespace fuzz

@@ -35,6 +35,15 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:symbolize=1:quarantine_size_mb=64"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
+# The files the targets write, in a folder of this run (in memory where the system has /dev/shm).
+if [ -w /dev/shm ]; then
+    ORBI_FUZZ_TEMP="$(mktemp -d /dev/shm/orbi-fuzz-lauf-XXXXXX)"
+else
+    ORBI_FUZZ_TEMP="$(mktemp -d "$FUZZ/temp-XXXXXX")"
+fi
+export ORBI_FUZZ_TEMP
+trap 'rm -rf "$ORBI_FUZZ_TEMP"' EXIT
+
 declare -A PID
 for ziel in "${ZIELE[@]}"; do
     korpus="$FUZZ/lauf/$ziel"          # what the fuzzer finds, kept between local runs
