@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, makes the data folder tree (as run.sh does), and runs every test,
 # the checks of the built tree among them. With CI=true it also builds and runs the tests with
-# AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/, on the same data tree.
+# AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/, on the same data tree, then fuzzes
+# the readers of outside input (fuzz/run.sh, in build-fuzz/).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")" && pwd)"
 cd "$ROOT"
@@ -26,4 +27,6 @@ if [ "${CI:-}" = "true" ]; then
     orbi_share_data build-asan build
     ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
+    # Every reader of outside input fuzzed for a minute, all targets at once; a finding fails the run.
+    fuzz/run.sh 60
 fi

@@ -7,8 +7,10 @@
 
 namespace {
 
+// A carriage return counts as a blank: one kept at a value's end (a line ending in two, or in a
+// return and tabs) would be taken for the line's end once the file is written again.
 bool IstBlank(char c) {
-    return c == ' ' || c == '\t';
+    return c == ' ' || c == '\t' || c == '\r';
 }
 
 std::string_view Getrimmt(std::string_view s) {
@@ -41,7 +43,10 @@ TIniFile::TIniFile(std::string pfad) : pfad_(std::move(pfad)) {
 
 void TIniFile::Einlesen(const std::string& text) {
     std::string_view rest(text);
-    if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3); // an editor's UTF-8 mark
+    // Editors' UTF-8 marks (a file may have got two): a mark kept as data of the first line would be
+    // taken for the file's own mark when the file is written and read again.
+    while (rest.substr(0, 3) == "\xEF\xBB\xBF")
+        rest.remove_prefix(3);
     abschnitte_.clear();
     while (!rest.empty()) {
         std::size_t ende = rest.find('\n');

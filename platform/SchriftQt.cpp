@@ -10,9 +10,9 @@
 #include <cmath>
 
 namespace {
-const char* const SansSerif = "Liberation Sans";
-const char* const Serif = "Liberation Serif";
-const char* const Mono = "Liberation Mono";
+constexpr const char* SansSerif = "Liberation Sans";
+constexpr const char* Serif = "Liberation Serif";
+constexpr const char* Mono = "Liberation Mono";
 
 struct TErsatz {
     const char* Windows;
