@@ -242,6 +242,10 @@ void Punktdateien() {
         windows += c == '\n' ? std::string("\r\n") : std::string(1, char(c));
     windows += "\r\n";
     Schreiben("punktzeile", "See1_Windows.ASC", std::vector<uint8_t>(windows.begin(), windows.end()));
+    // The layers' point-file reader starts from the same files.
+    for (const auto& eintrag : fs::directory_iterator(Ordner("punktzeile")))
+        fs::copy_file(eintrag.path(), Ordner("punktdatei") / eintrag.path().filename(),
+                      fs::copy_options::overwrite_existing);
 }
 
 #ifdef ORBI_FUZZ_GLATT

@@ -1,35 +1,13 @@
 // Replays the kept fuzz findings of the map model's readers (fuzz/regressions/<target>/) through the
 // fuzz targets' own checks, and a few written records, so that the checks stay in step with the
 // readers.
+#include "FuzzAbspielen.h"
 #include "fuzz/EinstellungenZiel.h"
 #include "fuzz/PunktZeileZiel.h"
-#include "fuzz/Regressionen.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
-
-namespace {
-
-using TZiel = std::function<void(const uint8_t*, std::size_t)>;
-
-void Abspielen(const TZiel& ziel, const std::string& name, const std::vector<uint8_t>& daten) {
-    try {
-        ziel(daten.data(), daten.size());
-    } catch (const std::exception& e) {
-        ADD_FAILURE() << name << " (" << daten.size() << " bytes): " << e.what();
-    }
-}
-
-void AllesAbspielen(const std::string& zielName, const TZiel& ziel,
-                    const std::vector<std::vector<uint8_t>>& eingaben) {
-    for (const fuzz::TRegressionsFall& f : fuzz::RegressionsFaelle(zielName))
-        Abspielen(ziel, zielName + "/" + f.Name, f.Daten);
-    for (std::size_t i = 0; i < eingaben.size(); ++i)
-        Abspielen(ziel, zielName + " input " + std::to_string(i), eingaben[i]);
-}
-
-} // namespace
 
 TEST(FuzzRegression, MapSettingsRecords) {
     TKartenEinstellungen e{};

@@ -1,37 +1,18 @@
 // Replays the kept fuzz findings of the platform's readers (fuzz/regressions/<target>/) through the
 // fuzz targets' own checks, and a few writer-made inputs, so that the checks stay in step with the
 // readers.
+#include "FuzzAbspielen.h"
 #include "TestHilfen.h"
 #include "fuzz/BildZiel.h"
 #include "fuzz/EmfZiel.h"
 #include "fuzz/IniZiel.h"
 #include "fuzz/LhaZiel.h"
-#include "fuzz/Regressionen.h"
 #include "platform/LhaSchreiben.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-
-using TZiel = std::function<void(const uint8_t*, std::size_t)>;
-
-void Abspielen(const TZiel& ziel, const std::string& name, const std::vector<uint8_t>& daten) {
-    try {
-        ziel(daten.data(), daten.size());
-    } catch (const std::exception& e) {
-        ADD_FAILURE() << name << " (" << daten.size() << " bytes): " << e.what();
-    }
-}
-
-// Every kept case of the target, then the given inputs.
-void AllesAbspielen(const std::string& zielName, const TZiel& ziel,
-                    const std::vector<std::vector<uint8_t>>& eingaben) {
-    for (const fuzz::TRegressionsFall& f : fuzz::RegressionsFaelle(zielName))
-        Abspielen(ziel, zielName + "/" + f.Name, f.Daten);
-    for (std::size_t i = 0; i < eingaben.size(); ++i)
-        Abspielen(ziel, zielName + " input " + std::to_string(i), eingaben[i]);
-}
 
 std::vector<uint8_t> Bytes(const std::string& s) {
     return std::vector<uint8_t>(s.begin(), s.end());
