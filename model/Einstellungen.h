@@ -171,15 +171,19 @@ struct TKartenEinstellungen {
 constexpr std::size_t EinstellungsGroesse = 4848;
 
 static_assert(std::is_trivially_copyable_v<TKartenEinstellungen>);
-static_assert(sizeof(TFarbanteile) == 12 && sizeof(TFarbBytes) == 3 && sizeof(TPixelRechteck) == 16);
-static_assert(sizeof(TGeoRechteck) == 32);
-static_assert(sizeof(THoehenStufe) == 32 && offsetof(THoehenStufe, Von) == 4 &&
-              offsetof(THoehenStufe, Bis) == 12 && offsetof(THoehenStufe, Farbe) == 20);
+static_assert(sizeof(TFarbanteile) == 12 && offsetof(TFarbanteile, G) == 4 && offsetof(TFarbanteile, B) == 8);
+static_assert(sizeof(TFarbBytes) == 3 && sizeof(TPixelRechteck) == 16);
+static_assert(sizeof(TGeoRechteck) == 32 && offsetof(TGeoRechteck, LonMax) == 8 &&
+              offsetof(TGeoRechteck, LatMin) == 16 && offsetof(TGeoRechteck, LatMax) == 24);
+static_assert(sizeof(THoehenStufe) == 32 && offsetof(THoehenStufe, Aktiv) == 0 &&
+              offsetof(THoehenStufe, Von) == 4 && offsetof(THoehenStufe, Bis) == 12 &&
+              offsetof(THoehenStufe, Farbe) == 20);
 static_assert(sizeof(THoehenStufen) == 320);
-static_assert(sizeof(TSchriftDaten) == 68 && offsetof(TSchriftDaten, Height) == 52 &&
-              offsetof(TSchriftDaten, Size) == 56 && offsetof(TSchriftDaten, Style) == 60 &&
-              offsetof(TSchriftDaten, Color) == 64);
-static_assert(sizeof(TStadtSymbol) == 268 && offsetof(TStadtSymbol, Groesse) == 4 &&
+static_assert(sizeof(TSchriftDaten) == 68 && offsetof(TSchriftDaten, Name) == 0 &&
+              offsetof(TSchriftDaten, Height) == 52 && offsetof(TSchriftDaten, Size) == 56 &&
+              offsetof(TSchriftDaten, Style) == 60 && offsetof(TSchriftDaten, Color) == 64);
+static_assert(sizeof(TStadtSymbol) == 268 && offsetof(TStadtSymbol, Sichtbar) == 0 &&
+              offsetof(TStadtSymbol, Geladen) == 1 && offsetof(TStadtSymbol, Groesse) == 4 &&
               offsetof(TStadtSymbol, Bitmap) == 8 && offsetof(TStadtSymbol, Datei) == 12);
 static_assert(sizeof(TKartenEinstellungen) == EinstellungsGroesse);
 
