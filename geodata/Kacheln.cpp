@@ -81,9 +81,10 @@ int32_t KachelNummer(int32_t Spalte, int32_t Zeile) {
         c += 1;
     }
     int64_t r = int64_t(Zeile) + Round(0.2 * ArbeitsEinstellungen.ZentrumLat);
-    // Over a pole: the opposite meridian, upside down.
+    // Over a pole: the opposite meridian, upside down. A row that crosses the other pole as well is
+    // back on its own meridian and upright again, so each crossing turns the tile over.
     auto spiegeln = [&c] {
-        KachelGespiegelt = true;
+        KachelGespiegelt = !KachelGespiegelt;
         c = c > 18 ? c - 18 : c + 18;
     };
     if (r > KachelZeilen) {

@@ -52,6 +52,25 @@ TEST(Kacheln, KachelNummerShiftsWrapsAndReflects) {
     ZentrumSetzen(0, 0);
 }
 
+TEST(Kacheln, OverBothPolesTheTileIsUprightOnItsOwnMeridian) {
+    // Frame rows go round the globe along one meridian circle of 72 tile rows: rows 1..36 on the tile's
+    // own meridian from north to south, 37..72 on the opposite meridian from south to north, upside
+    // down, and 73 is row 1 again. A row that crosses both poles is back on its own meridian, upright.
+    for (double lat = -90; lat <= 90; lat += 5) {
+        ZentrumSetzen(0, lat);
+        for (int32_t zeile = -35; zeile <= 72; ++zeile) {
+            const int32_t r0 = zeile + int32_t(lat / 5);
+            const int32_t m = ((r0 - 1) % 72 + 72) % 72 + 1; // 1..72 round the meridian circle
+            const bool drueben = m > 36;
+            const int32_t soll = ((drueben ? 73 - m : m) - 1) * 36 + (drueben ? 23 : 5);
+            KachelGespiegelt = !drueben;
+            EXPECT_EQ(KachelNummer(5, zeile), soll) << lat << " " << zeile;
+            EXPECT_EQ(KachelGespiegelt, drueben) << lat << " " << zeile;
+        }
+    }
+    ZentrumSetzen(0, 0);
+}
+
 TEST(Kacheln, PointFileSubPaths) {
     struct Fall {
         const char* stamm;
