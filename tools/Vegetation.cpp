@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <utility>
+#include <vector>
 
 TFarbBytes VegKlassenFarbe(TVegKlasse k) {
     switch (k) {
@@ -53,6 +55,9 @@ TVegKlasse VegKlasseBestimmen(const TRGB& s, int hoehe, double breite) {
         return vkLaubwald;
     }
     if (waerme < 1) return vkTundra;
+    // Savanna and dry woodland: in a warm climate a dark colour that is not red is a closed cover of
+    // grass and trees (the bare ground of steppes and deserts is bright, or red like inner Australia).
+    if (waerme >= 15 && hell < 100 && gruen > -0.12) return vkGrasland;
     if (hell > 140 && gruen < -0.05) return vkWueste;
     if (gruen > 0.05) return vkGrasland;
     return vkSteppe;
@@ -89,6 +94,27 @@ TGitter<uint8_t> FlachesFeldFinden(const TGitter<TRGB>& bild, int x0, int x1, in
                 }
             mark(x, y) = n >= 18;
         }
+    // Along the patch's edges the compressed picture rings into a seam of near-black pixels, several
+    // pixels wide and darker than the patch itself: every pixel that dark and connected to the patch
+    // belongs to it. (The deep sea around the patch is as dark only where it is as deep, so taking it
+    // in recolours it from its depth much as it was.)
+    std::vector<std::pair<int, int>> offen;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (mark(x, y)) offen.emplace_back(x, y);
+    while (!offen.empty()) {
+        auto [x, y] = offen.back();
+        offen.pop_back();
+        for (int j = -1; j <= 1; ++j)
+            for (int i = -1; i <= 1; ++i) {
+                const int xx = x + i, yy = y + j;
+                if (xx < x0 || xx > x1 || yy < y0 || yy > y1 || mark(xx, yy)) continue;
+                const TRGB& p = bild(xx, yy);
+                if (p[0] + p[1] + p[2] > 3 * 15) continue;
+                mark(xx, yy) = 1;
+                offen.emplace_back(xx, yy);
+            }
+    }
     // The patch's edge: dark pixels up to two pixels beside it.
     for (int runde = 0; runde < 2; ++runde) {
         TGitter<uint8_t> alt = mark;

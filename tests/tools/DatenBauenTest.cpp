@@ -264,11 +264,18 @@ TEST(DatenBauen, VegetationUndFlachesFeld) {
         TVegKlasse klasse;
     };
     const Fall faelle[] = {
-        {{22, 50, 2}, 100, -5, vkRegenwald}, {{27, 57, 2}, 200, 60, vkNadelwald},
-        {{30, 59, 0}, 200, 38, vkLaubwald},  {{182, 154, 118}, 300, 25, vkWueste},
-        {{240, 242, 245}, 2000, -80, vkEis}, {{69, 73, 30}, 50, 70, vkTundra},
-        {{151, 135, 100}, 5000, 32, vkFels}, {{113, 108, 67}, 600, 40, vkSteppe},
+        {{22, 50, 2}, 100, -5, vkRegenwald},
+        {{27, 57, 2}, 200, 60, vkNadelwald},
+        {{30, 59, 0}, 200, 38, vkLaubwald},
+        {{182, 154, 118}, 300, 25, vkWueste},
+        {{240, 242, 245}, 2000, -80, vkEis},
+        {{69, 73, 30}, 50, 70, vkTundra},
+        {{151, 135, 100}, 5000, 32, vkFels},
+        {{113, 108, 67}, 600, 40, vkSteppe},
         {{64, 81, 29}, 150, 49, vkGrasland},
+        {{76, 66, 31}, 1200, -13, vkGrasland}, // the dry woodland of Zambia
+        {{93, 79, 38}, 800, -15, vkGrasland},  // the Cerrado
+        {{132, 89, 49}, 400, -25, vkSteppe},   // the red inner Australia
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(VegKlasseBestimmen(f.farbe, f.hoehe, f.breite), f.klasse) << int(f.klasse);
@@ -293,6 +300,35 @@ TEST(DatenBauen, VegetationUndFlachesFeld) {
     NachTiefeEinfaerben(bild, feld, ar, 0, 19);
     EXPECT_NEAR(bild(15, 10)[2], 144, 3); // the colour of the shallow half
     EXPECT_NEAR(bild(25, 10)[2], 74, 3);  // the colour of the deep half
+}
+
+TEST(DatenBauen, FlachesFeldMitDunklemSaum) {
+    // Beside the patch's edge the compressed picture rings: a seam of near-black pixels several pixels
+    // wide, darker than the patch itself. It belongs to the patch; a dark spot of the sea away from the
+    // patch does not.
+    TGitter<TRGB> bild(40, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            uint8_t n = uint8_t((x * 7 + y * 13) % 9);
+            bild(x, y) = TRGB{uint8_t(20 + n), uint8_t(60 + n), uint8_t(140 + n)};
+        }
+    for (int y = 12; y < 30; ++y)
+        for (int x = 5; x < 35; ++x)
+            bild(x, y) = {1, 0, 18};
+    for (int y = 6; y < 12; ++y)
+        for (int x = 5; x < 35; ++x)
+            bild(x, y) = {0, uint8_t((x + y) % 3), uint8_t(2 + (x * 3 + y) % 7)};
+    for (int y = 1; y < 3; ++y)
+        for (int x = 37; x < 39; ++x)
+            bild(x, y) = {0, 0, 5};
+    TGitter<uint8_t> feld = FlachesFeldFinden(bild, 0, 39, 0, 29);
+    for (int y = 6; y < 30; ++y)
+        for (int x = 10; x < 30; ++x)
+            EXPECT_TRUE(feld(x, y)) << x << "," << y;
+    for (int x = 0; x < 40; ++x)
+        EXPECT_FALSE(feld(x, 4)) << x;
+    EXPECT_FALSE(feld(37, 1));
+    EXPECT_FALSE(feld(38, 2));
 }
 
 TEST(DatenBauen, FehlendeQuelleIstEinKlarerFehler) {
