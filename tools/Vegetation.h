@@ -36,8 +36,9 @@ TFarbBytes VegKlassenFarbe(TVegKlasse k);
 TVegKlasse VegKlasseBestimmen(const TRGB& satellit, int hoehe, double breite);
 
 // Marks the pixels of the flat patch inside the box of rows and columns: pixels of the box's most
-// frequent colour (within a small tolerance) whose neighbourhood is mostly of that colour too, and the
-// dark pixels up to two pixels beside them. Returns the mask.
+// frequent colour (within a small tolerance) whose neighbourhood is mostly of that colour too, the
+// near-black pixels connected to them (the seam that the picture's compression leaves along the patch's
+// edges), and the dark pixels up to two pixels beside all these. Returns the mask.
 TGitter<uint8_t> FlachesFeldFinden(const TGitter<TRGB>& bild, int x0, int x1, int y0, int y1);
 
 // Recolours the marked sea pixels from their depth (height codes `ar`, same grid as the picture),
