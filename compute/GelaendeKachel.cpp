@@ -120,8 +120,9 @@ void KachelPixelInterpoliert(const TKachelPass& p, const TGeoRechteck& t, int32_
 } // namespace
 
 void KachelRechteckAnpassen(TPixelRechteck& r, TKachelRechteckZustand& z, TKachelRaender& raender,
-                            bool mitPuffern, int32_t W, int32_t H) {
-    if (z.Vorher.XMin >= r.XMin) z.a = z.Vorher.YMax; // a new row of tiles
+                            bool mitPuffern, int32_t W, int32_t H, int32_t Kachelzeile) {
+    if (Kachelzeile != z.Kachelzeile) z.a = z.Vorher.YMax; // a new row of tiles
+    z.Kachelzeile = Kachelzeile;
     if (int64_t(r.YMin) - z.a == 2) r.YMin = r.YMin - 1;
     if (z.Vorher.XMin != r.XMin) z.b = z.Vorher.XMax;
     if (int64_t(r.XMin) - z.b == 2) r.XMin = r.XMin - 1;
@@ -193,7 +194,7 @@ void GelaendeProKachel(TBerechnungThread& Thread, TPixelGraphic& Bild, TKachelAu
             TPixelRechteck r;
             ExtentToPixelRect(teil, karte, Bild, r);
             TKachelRaender raender;
-            KachelRechteckAnpassen(r, zustand, raender, mitPuffern, W, H);
+            KachelRechteckAnpassen(r, zustand, raender, mitPuffern, W, H, tr);
             const double teilFlaeche = DRectArea(teil);
             for (int64_t y = int64_t(r.YMin) + raender.Oben; y <= int64_t(r.YMax) + raender.Unten; ++y) {
                 for (int64_t x = int64_t(r.XMin) + raender.Links; x <= int64_t(r.XMax) + raender.Rechts;

@@ -60,25 +60,33 @@ TEST(Gelaende, RectanglesOfNeighbouringTiles) {
     TKachelRaender raender;
     // The first tile at the picture's top left corner; with buffers it also samples the border.
     TPixelRechteck r{0, 9, 0, 4};
-    KachelRechteckAnpassen(r, z, raender, true, 30, 10);
+    KachelRechteckAnpassen(r, z, raender, true, 30, 10, 1);
     EXPECT_EQ(raender.Links, -1);
     EXPECT_EQ(raender.Oben, -1);
     EXPECT_EQ(raender.Rechts, 0);
     // One empty column to the tile on the left: closed.
     r = TPixelRechteck{11, 19, 0, 4};
-    KachelRechteckAnpassen(r, z, raender, true, 30, 10);
+    KachelRechteckAnpassen(r, z, raender, true, 30, 10, 1);
     EXPECT_EQ(r.XMin, 10);
     // Two empty columns stay.
     r = TPixelRechteck{22, 29, 0, 4};
-    KachelRechteckAnpassen(r, z, raender, true, 30, 10);
+    KachelRechteckAnpassen(r, z, raender, true, 30, 10, 1);
     EXPECT_EQ(r.XMin, 22);
     EXPECT_EQ(raender.Rechts, 1);
     // The next row of tiles, one empty row below the row above: closed.
     r = TPixelRechteck{0, 9, 6, 9};
-    KachelRechteckAnpassen(r, z, raender, false, 30, 10);
+    KachelRechteckAnpassen(r, z, raender, false, 30, 10, 2);
     EXPECT_EQ(r.YMin, 5);
     EXPECT_EQ(raender.Links, 0); // no border without buffers
     EXPECT_EQ(raender.Unten, 0);
+    // A row of tiles that begins with a tile touching the map's left edge (no pixel column, the same
+    // first column as the next tile): both close the gap to the row above.
+    r = TPixelRechteck{0, -1, 11, 14};
+    KachelRechteckAnpassen(r, z, raender, false, 30, 20, 3);
+    EXPECT_EQ(r.YMin, 10);
+    r = TPixelRechteck{0, 9, 11, 14};
+    KachelRechteckAnpassen(r, z, raender, false, 30, 20, 3);
+    EXPECT_EQ(r.YMin, 10);
 }
 
 } // namespace

@@ -177,4 +177,19 @@ TEST_F(TKarteTest, TilePassOverOneTile) {
     EXPECT_NE(std::find(Meldungen().begin(), Meldungen().end(), "(Smoothing) 100.000"), Meldungen().end());
 }
 
+// A map whose left edge lies on a tile boundary: the tile beyond that edge only touches the map and
+// covers no pixel column. Between the two rows of tiles (relative latitude 0, at row 201.5 of 403)
+// the rounded pixel rectangles leave row 201 empty, which the second row of tiles must close although
+// the touching tile came first in it.
+TEST_F(TKarteTest, TilePassClosesTheRowGapBehindATouchingTile) {
+    TKartenDaten daten(Quadranten);
+    KarteEinstellen(800, 403, {50, 70, -45, -35}, paPlateCarree, quMittel);
+    KarteRechnen(ziel);
+    ASSERT_EQ(double(AktuelleEinstellungen.Ausschnitt.LonMin), -10.0);
+    ASSERT_EQ(double(AktuelleEinstellungen.Ausschnitt.LatMin), -25.0);
+    for (int y = 195; y <= 207; ++y)
+        for (int x = 0; x < 800; x += 7)
+            ASSERT_EQ(Bild().Pixel(x, y), NO) << x << " " << y;
+}
+
 } // namespace
