@@ -1,5 +1,6 @@
 #include "dialogs/KartenAbmessungen.h"
 
+#include "dialogs/Dialoge.h"
 #include "model/Ausschnitt.h"
 #include "model/Hilfen.h"
 #include "model/Projektion.h"
@@ -516,8 +517,6 @@ void TKartenAbmessungenFenster::Button3Click() {
 }
 
 bool KartenAbmessungenAusfuehren() {
-    if (!KartenAbmessungenFenster)
-        KartenAbmessungenFenster =
-            new TKartenAbmessungenFenster(DialogHaken.Hauptfenster ? DialogHaken.Hauptfenster() : nullptr);
+    DialogeErzeugen();
     return KartenAbmessungenFenster->KartenAbmessungenAusfuehren();
 }

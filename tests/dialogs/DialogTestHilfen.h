@@ -54,3 +54,132 @@ private:
     std::function<void(const std::string&, TMeldungsArt)> alteMeldung_;
     TDialogHaken altesHaken_;
 };
+
+// ---- The computation with recording passes --------------------------------------------------------
+
+#include "compute/Berechnung.h"
+#include "geodata/Datendateien.h"
+#include "model/Zustand.h"
+#include "platform/PixelGraphic.h"
+
+#include <QCoreApplication>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+// What a terrain pass saw of the working copy.
+struct TPassAufruf {
+    int32_t Breite, Hoehe;
+    TQualitaet Qualitaet;
+    TProjektionsArt Projektion;
+    TGeoRechteck Ausschnitt;
+    TLandFaerbung LandQuelle;
+    bool GradTextSichtbar;
+    bool Vorschau;
+};
+
+// Puts recording passes in place of the terrain passes while it lives: each records the working copy,
+// fills the picture with PassFarbe and, while Halten is set, waits until it is cancelled. The
+// vegetation grid counts as loaded, so that no data file is read. At its end any computation is
+// cancelled and handed over, and the passes are put back.
+class TRechenAttrappe {
+public:
+    TRechenAttrappe() : alt_(GelaendePaesse), altVeg_(VegFeldGeladen) {
+        Aufrufe().clear();
+        Halten() = false;
+        VegFeldGeladen = true;
+        GelaendePaesse.ProPixel = [](TBerechnungThread& t, TPixelGraphic& bild, int32_t, bool) {
+            Pass(t, bild);
+        };
+        GelaendePaesse.ProKachel = [](TBerechnungThread& t, TPixelGraphic& bild, TKachelAufloesung, double,
+                                      int32_t) { Pass(t, bild); };
+    }
+    ~TRechenAttrappe() {
+        Halten() = false;
+        BerechnungAbwarten(true);
+        GelaendePaesse = alt_;
+        VegFeldGeladen = altVeg_;
+    }
+    TRechenAttrappe(const TRechenAttrappe&) = delete;
+    TRechenAttrappe& operator=(const TRechenAttrappe&) = delete;
+
+    static constexpr int32_t PassFarbe = 0x123456;
+    static std::vector<TPassAufruf>& Aufrufe() {
+        static std::vector<TPassAufruf> a;
+        return a;
+    }
+    static std::atomic<bool>& Halten() {
+        static std::atomic<bool> h{false};
+        return h;
+    }
+    static std::mutex& Sperre() {
+        static std::mutex m;
+        return m;
+    }
+    static std::size_t Anzahl() {
+        std::lock_guard<std::mutex> l(Sperre());
+        return Aufrufe().size();
+    }
+    static TPassAufruf Letzter() {
+        std::lock_guard<std::mutex> l(Sperre());
+        return Aufrufe().back();
+    }
+    // Waits until the running computation has been handed over.
+    static void Abwarten() { BerechnungAbwarten(false); }
+    // Handles the main thread's events until n passes have begun (the thread starts at the event
+    // loop's next turn).
+    static void Begonnen(std::size_t n) {
+        const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (Anzahl() < n && std::chrono::steady_clock::now() < ende) {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+private:
+    static void Pass(TBerechnungThread& t, TPixelGraphic& bild) {
+        const TKartenEinstellungen& e = ArbeitsEinstellungen;
+        {
+            std::lock_guard<std::mutex> l(Sperre());
+            Aufrufe().push_back({e.Breite, e.Hoehe, e.Qualitaet, e.Projektion, e.Ausschnitt, e.LandQuelle,
+                                 bool(e.GradTextSichtbar), Vorschau});
+        }
+        bild.Fill(PassFarbe);
+        while (Halten() && !t.Terminated())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    TGelaendePaesse alt_;
+    bool altVeg_;
+};
+
+// The windows' sizes as the shell gives them: a main view of 804 x 404 (800 x 400 inside its border)
+// and the preview images of the map-type and projection dialogs.
+struct TFensterAttrappe final : TFensterZugang {
+    int32_t ansichtBreite = 804, ansichtHoehe = 404;
+    TFensterAttrappe() { FensterZugangSetzen(this); }
+    ~TFensterAttrappe() override { FensterZugangSetzen(nullptr); }
+    int32_t AnsichtWidth() const override { return ansichtBreite; }
+    int32_t AnsichtHeight() const override { return ansichtHoehe; }
+    int32_t AnsichtClientWidth() const override { return ansichtBreite; }
+    int32_t AnsichtClientHeight() const override { return ansichtHoehe; }
+    bool HorzScrollNoetig() const override { return false; }
+    bool VertScrollNoetig() const override { return false; }
+    int32_t HorzScrollRange() const override { return 0; }
+    int32_t VertScrollRange() const override { return 0; }
+    int32_t HorzScrollPos() const override { return 0; }
+    int32_t VertScrollPos() const override { return 0; }
+    void HorzScrollPosSetzen(int32_t) override {}
+    void VertScrollPosSetzen(int32_t) override {}
+    int32_t VorschauWidth() const override { return 217; }
+    int32_t VorschauHeight() const override { return 129; }
+    void RueckgaengigButtonZeigen() override {}
+    void SanduhrCursor(bool) override {}
+    void HauptfensterNeuZeichnen() override {}
+    void NachrichtenVerarbeiten() override {}
+    bool HauptfensterNormal() const override { return true; }
+    TFensterRahmen HauptfensterRahmen() const override { return {0, 0, 1000, 800}; }
+    int32_t BildschirmWidth() const override { return 1920; }
+    int32_t BildschirmHeight() const override { return 1080; }
+};

@@ -1,0 +1,17 @@
+#include "dialogs/Dialoge.h"
+
+#include "compute/FensterHaken.h"
+
+void DialogeErzeugen() {
+    QWidget* eltern = DialogHaken.Hauptfenster ? DialogHaken.Hauptfenster() : nullptr;
+    if (!KartenAbmessungenFenster) KartenAbmessungenFenster = new TKartenAbmessungenFenster(eltern);
+    if (!KartentypFenster) KartentypFenster = new TKartentypFenster(eltern);
+    if (!TypDefinierenFenster) TypDefinierenFenster = new TTypDefinierenFenster(eltern);
+    if (!KartenprojektionsFenster) KartenprojektionsFenster = new TKartenprojektionsFenster(eltern);
+    if (!KartenausschnittForm) KartenausschnittForm = new TKartenausschnittForm(eltern);
+    FensterHaken.DialogSteuerungFreigeben = [](bool frei) {
+        if (KartentypFenster) KartentypFenster->SteuerungFreigeben(frei);
+        if (KartenprojektionsFenster) KartenprojektionsFenster->SteuerungFreigeben(frei);
+    };
+    FensterHaken.VorschauAbgleichen = &VorschauAbgleichen;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The map settings dialogs as the main window sees them: their forms, created once (at start-up or on
+// first use) and kept until the program ends, and the entry points of the commands that open them.
+#include "dialogs/KartenAbmessungen.h"
+#include "dialogs/KartenProjektion.h"
+#include "dialogs/Kartenausschnitt.h"
+#include "dialogs/Kartentyp.h"
+#include "dialogs/KartentypDefinieren.h"
+
+// Creates the forms that do not exist yet, in the order of the start-up (size, map type, map-type
+// editor, projection, extracts), as dialogs of DialogHaken.Hauptfenster, and connects the computation's
+// hand-over to the preview dialogs: it disables their OK buttons and choices while it runs and mirrors
+// a finished preview into the other dialog.
+void DialogeErzeugen();

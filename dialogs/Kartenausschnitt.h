@@ -1,0 +1,60 @@
+#pragma once
+// The dialog "Pre-defined map extracts": a tree of five categories, each listing the extract files of
+// its folder below the pre-defined extracts folder. An extract chosen with OK (or a double click)
+// brings its region and projection into the current map, the picture size is fitted to the work area
+// and the map is computed at once: unlike the other settings dialogs this one runs the ready check
+// and starts the computation itself.
+#include "dialogs/DialogBasis.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+constexpr int32_t KartenausschnittHilfe = 160;
+
+// The categories, in the order of the tree; each is also the name of its folder.
+inline constexpr std::array<const char*, 5> AusschnittKategorien{
+    "World maps", "Continental maps", "National maps", "Pole maps", "Marine charts"};
+
+// The names of the extract files ("*.OBL", any letter case) in a folder, in name order. A folder that
+// does not exist or cannot be read raises EInOutError.
+std::vector<std::string> AusschnittDateienListen(const std::string& Ordner);
+
+class TKartenausschnittForm : public TDialogForm {
+public:
+    explicit TKartenausschnittForm(QWidget* parent = nullptr);
+
+    // Runs the dialog and, on OK with an extract chosen, changes the current map and computes it.
+    void KartenausschnittAusfuehren();
+    // Fills the tree with the extract files of the five categories (again after a failed fill).
+    void AusschnittBaumFuellen();
+    // The full name of the selected extract file; empty when no extract (a category) is selected.
+    void AusschnittDateiErmitteln(std::string& Datei);
+
+    void TreeViewDblClick();
+    void HelpButtonClick();
+
+    // The category node of a name, none when there is no such node.
+    QTreeWidgetItem* KategorieKnoten(const std::string& Kategorie) const;
+
+    QTreeWidget* TreeView;
+    QPushButton* OKButton;
+    QPushButton* CancelButton;
+    QPushButton* HelpButton;
+};
+
+extern TKartenausschnittForm* KartenausschnittForm;
+// True once the tree holds the extract files of all five categories.
+extern bool AusschnittBaumGefuellt;
+
+// Takes an extract's region and projection into AktuelleEinstellungen and fits the picture size to
+// the work area; everything else of the current map stays.
+void AusschnittUebernehmen(const TKartenEinstellungen& Datei);
+
+// The main window's command "Map extract...".
+void KartenausschnittAusfuehren();

@@ -1,0 +1,48 @@
+#pragma once
+// The sample controls of the map-type editor: an image that holds a picture of its own size (the
+// colour gradients, the symbol and label previews), and a colour shape (a rectangle whose brush and
+// pen take one colour). Both report mouse clicks and moves to the form.
+#include "platform/PixelGraphic.h"
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+
+// An image of the class library: its picture has the control's size and is drawn at its top-left.
+class TBildFeld : public QWidget {
+public:
+    TBildFeld(int32_t breite, int32_t hoehe, QWidget* parent = nullptr);
+
+    TPixelGraphic Bild;
+    // The picture's canvas; call Neuzeichnen after drawing.
+    TCanvas& Canvas() { return Bild.Canvas(); }
+    void Neuzeichnen() { update(); }
+
+    std::function<void(int32_t X, int32_t Y)> MausDruck;
+    std::function<void(int32_t X, int32_t Y)> MausBewegung;
+
+protected:
+    void paintEvent(QPaintEvent* ereignis) override;
+    void mousePressEvent(QMouseEvent* ereignis) override;
+    void mouseMoveEvent(QMouseEvent* ereignis) override;
+};
+
+// A rectangle shape filled and outlined in one colour (Windows colour value).
+class TFarbFeld : public QWidget {
+public:
+    TFarbFeld(int32_t breite, int32_t hoehe, QWidget* parent = nullptr);
+
+    void SetFarbe(int32_t farbe);
+    int32_t Farbe() const { return farbe_; }
+
+    std::function<void(int32_t X, int32_t Y)> MausDruck;
+    std::function<void(int32_t X, int32_t Y)> MausBewegung;
+
+protected:
+    void paintEvent(QPaintEvent* ereignis) override;
+    void mousePressEvent(QMouseEvent* ereignis) override;
+    void mouseMoveEvent(QMouseEvent* ereignis) override;
+
+private:
+    int32_t farbe_ = 0;
+};
