@@ -8,7 +8,7 @@
 
 TDialogHaken DialogHaken;
 
-void Hilfe(int32_t Kontext) {
+void DialogHilfe(int32_t Kontext) {
     if (DialogHaken.Hilfe) DialogHaken.Hilfe(Kontext);
 }
 

@@ -30,7 +30,8 @@ struct TDialogHaken {
 };
 extern TDialogHaken DialogHaken;
 
-void Hilfe(int32_t Kontext);
+// The help topic of a dialog's context number, through DialogHaken.Hilfe.
+void DialogHilfe(int32_t Kontext);
 
 // How a message (UTF-8) reaches the user: a message box titled "Orbilithon" with an OK button, as an
 // error or as a notice. Tests replace it with a recorder.

@@ -1,6 +1,9 @@
 #include "dialogs/Dialoge.h"
 
 #include "compute/FensterHaken.h"
+#include "dialogs/KartentypVorgaben.h"
+
+#include <QRadioButton>
 
 void DialogeErzeugen() {
     QWidget* eltern = DialogHaken.Hauptfenster ? DialogHaken.Hauptfenster() : nullptr;
@@ -14,4 +17,12 @@ void DialogeErzeugen() {
         if (KartenprojektionsFenster) KartenprojektionsFenster->SteuerungFreigeben(frei);
     };
     FensterHaken.VorschauAbgleichen = &VorschauAbgleichen;
+}
+
+bool BenutzerKartentypAusfuehren() {
+    DialogeErzeugen();
+    if (!TypDefinierenFenster->TypDefinierenAusfuehren(AktuelleEinstellungen)) return false;
+    KartentypFenster->BenutzerRadioButton->setChecked(true);
+    KartentypMerken(7);
+    return true;
 }

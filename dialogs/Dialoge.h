@@ -12,3 +12,8 @@
 // hand-over to the preview dialogs: it disables their OK buttons and choices while it runs and mirrors
 // a finished preview into the other dialog.
 void DialogeErzeugen();
+
+// The main window's tool button "Map type user-defined": the map-type editor on AktuelleEinstellungen;
+// on OK the map-type dialog shows "User-defined" and the remembered map type becomes the user-defined
+// one. True when the editor ended with OK (then the map is computed).
+bool BenutzerKartentypAusfuehren();

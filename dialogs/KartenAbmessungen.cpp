@@ -513,7 +513,7 @@ void TKartenAbmessungenFenster::HoeheSpinDownClick() {
 }
 
 void TKartenAbmessungenFenster::Button3Click() {
-    Hilfe(KartenAbmessungenHilfe);
+    DialogHilfe(KartenAbmessungenHilfe);
 }
 
 bool KartenAbmessungenAusfuehren() {

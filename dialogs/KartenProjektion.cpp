@@ -157,7 +157,7 @@ void TKartenprojektionsFenster::AktivBoxClick() {
 }
 
 void TKartenprojektionsFenster::Button3Click() {
-    Hilfe(KartenprojektionHilfe);
+    DialogHilfe(KartenprojektionHilfe);
 }
 
 bool KartenprojektionAusfuehren() {

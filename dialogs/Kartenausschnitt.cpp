@@ -191,7 +191,7 @@ void TKartenausschnittForm::TreeViewDblClick() {
 }
 
 void TKartenausschnittForm::HelpButtonClick() {
-    Hilfe(KartenausschnittHilfe);
+    DialogHilfe(KartenausschnittHilfe);
 }
 
 void KartenausschnittAusfuehren() {

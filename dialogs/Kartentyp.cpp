@@ -187,7 +187,7 @@ void TKartentypFenster::AktivBoxClick() {
 }
 
 void TKartentypFenster::Button3Click() {
-    Hilfe(KartentypHilfe);
+    DialogHilfe(KartentypHilfe);
 }
 
 bool KartentypAusfuehren() {

@@ -589,7 +589,7 @@ int32_t TTypDefinierenFenster::HilfeKontext() const {
 }
 
 void TTypDefinierenFenster::Button3Click() {
-    Hilfe(HilfeKontext());
+    DialogHilfe(HilfeKontext());
 }
 
 bool TypDefinierenAusfuehren(TKartenEinstellungen& Einstellungen) {

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -433,6 +434,20 @@ TEST_F(TypDefinierenTest, HintsFollowTheMouse) {
             EXPECT_TRUE(form.LandHinweisLabel->text().isEmpty());
         },
         false);
+}
+
+TEST_F(TypDefinierenTest, ToolButtonEditorRemembersTheUserDefinedType) {
+    GewaehlterKartentyp = 3;
+    KartentypFenster->RadioButton3->setChecked(true);
+    form.ModalZeigen = [] { return QDialog::Rejected; };
+    EXPECT_FALSE(BenutzerKartentypAusfuehren());
+    EXPECT_EQ(GewaehlterKartentyp, 3);
+    form.ModalZeigen = [] { return QDialog::Accepted; };
+    const TKartenEinstellungen vorher = AktuelleEinstellungen;
+    EXPECT_TRUE(BenutzerKartentypAusfuehren());
+    EXPECT_EQ(GewaehlterKartentyp, 7);
+    EXPECT_TRUE(KartentypFenster->BenutzerRadioButton->isChecked());
+    EXPECT_TRUE(GleicheBytes(AktuelleEinstellungen, vorher)); // checking the button applies no preset
 }
 
 } // namespace
