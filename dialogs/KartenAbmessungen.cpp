@@ -223,6 +223,8 @@ TKartenAbmessungenFenster::TKartenAbmessungenFenster(QWidget* parent) : TDialogF
 }
 
 TKartenAbmessungenFenster::~TKartenAbmessungenFenster() {
+    BreiteEdit->removeEventFilter(this);
+    HoeheEdit->removeEventFilter(this);
     RandEditorenFreigeben();
 }
 
@@ -347,7 +349,8 @@ double TKartenAbmessungenFenster::SeitenVerhaeltnis() const {
 }
 
 void TKartenAbmessungenFenster::GroessenRegel(QLineEdit* Edit, int32_t Delta, bool MinClamp, bool MaxClamp) {
-    if (!GroessenRegelAktiv) return;
+    // Outside a run (no border editors) the size edits are not coupled.
+    if (!GroessenRegelAktiv || !RandEditoren[0]) return;
     GroessenRegelAktiv = false;
     // The rule is active again however it ends, so that a failure does not freeze the size edits.
     struct TWieder {

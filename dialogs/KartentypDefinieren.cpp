@@ -273,6 +273,12 @@ void TTypDefinierenFenster::StufenEditorenErzeugen() {
 }
 
 void TTypDefinierenFenster::StufenEditorenFreigeben() {
+    // A band edit that loses the focus as it goes writes nothing.
+    aktualisiert_ = true;
+    struct TFertig {
+        bool& b;
+        ~TFertig() { b = false; }
+    } fertig{aktualisiert_};
     for (auto* feld : {&LandStufenEdits, &WasserStufenEdits})
         for (QLineEdit*& edit : *feld) {
             delete edit;

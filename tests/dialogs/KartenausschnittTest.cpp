@@ -90,9 +90,9 @@ protected:
 
     TTempOrdner ordner;
     TFensterAttrappe fenster;
-    TRechenAttrappe rechnen;
+    TPGImage hauptbild; // outlives the computation, which the recorder winds down first
     TDialogProtokoll protokoll;
-    TPGImage hauptbild;
+    TRechenAttrappe rechnen;
     TKartenEinstellungen frankreich;
     std::string altPfad;
     bool altAngezeigt = false, altErste = false, gezeigt = false;
