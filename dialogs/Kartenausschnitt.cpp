@@ -73,7 +73,7 @@ TKartenausschnittForm::TKartenausschnittForm(QWidget* parent) : TDialogForm(pare
     TreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView->setMinimumSize(300, 320);
     const QIcon ordner = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    for (const char* kategorie : AusschnittKategorien) {
+    for (const char* kategorie : KartenausschnittKategorien) {
         auto* knoten = new QTreeWidgetItem(TreeView, QStringList(kategorie));
         knoten->setIcon(0, ordner);
     }
@@ -112,7 +112,7 @@ void TKartenausschnittForm::AusschnittBaumFuellen() {
         ~TCursor() { SanduhrAus(); }
     } cursor;
     const QIcon datei = style()->standardIcon(QStyle::SP_FileIcon);
-    for (const char* kategorie : AusschnittKategorien) {
+    for (const char* kategorie : KartenausschnittKategorien) {
         QTreeWidgetItem* knoten = KategorieKnoten(kategorie);
         if (!knoten) continue;
         // A refill after a failed one starts afresh, so that no extract is listed twice.
@@ -131,7 +131,7 @@ void TKartenausschnittForm::AusschnittDateiErmitteln(std::string& Datei) {
     if (!knoten || !knoten->isSelected() || !knoten->parent()) return;
     const std::string text = knoten->text(0).toStdString();
     const std::string eltern = knoten->parent()->text(0).toStdString();
-    for (const char* kategorie : AusschnittKategorien) {
+    for (const char* kategorie : KartenausschnittKategorien) {
         if (eltern != kategorie) continue;
         const std::string ordner = KategorieOrdner(kategorie);
         for (const std::string& name : AusschnittDateienListen(ordner))

@@ -18,7 +18,7 @@ class QTreeWidgetItem;
 constexpr int32_t KartenausschnittHilfe = 160;
 
 // The categories, in the order of the tree; each is also the name of its folder.
-inline constexpr std::array<const char*, 5> AusschnittKategorien{
+inline constexpr std::array<const char*, 5> KartenausschnittKategorien{
     "World maps", "Continental maps", "National maps", "Pole maps", "Marine charts"};
 
 // The names of the extract files ("*.OBL", any letter case) in a folder, in name order. A folder that

@@ -34,7 +34,7 @@ protected:
         WeltkarteEinstellen(AktuelleEinstellungen);
         TypVorgabeSetzen(1);
         AktuelleEinstellungen.Qualitaet = quMittel;
-        for (const char* k : AusschnittKategorien)
+        for (const char* k : KartenausschnittKategorien)
             std::filesystem::create_directories(ordner.Unter(std::string("Predefined/") + k));
         frankreich = Ausschnitt(10, 45, paAzimutalFlaechentreu);
         Schreiben("National maps/France.OBL", frankreich);
@@ -104,7 +104,7 @@ TEST_F(KartenausschnittTest, TreeListsTheExtractsOfEachCategoryOnce) {
             QTreeWidget* baum = form().TreeView;
             ASSERT_EQ(baum->topLevelItemCount(), 5);
             for (int i = 0; i < 5; ++i)
-                EXPECT_EQ(baum->topLevelItem(i)->text(0), AusschnittKategorien[i]);
+                EXPECT_EQ(baum->topLevelItem(i)->text(0), KartenausschnittKategorien[i]);
             QTreeWidgetItem* national = form().KategorieKnoten("National maps");
             ASSERT_EQ(national->childCount(), 3);
             EXPECT_EQ(national->child(0)->text(0), "austria");
