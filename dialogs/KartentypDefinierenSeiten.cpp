@@ -9,6 +9,9 @@
 #include "platform/Datei.h"
 #include "platform/SystemFarben.h"
 #include "platform/Zahlen.h"
+#include "smooth/SmoothBitmap.h"
+#include "smooth/SmoothText.h"
+#include "smooth/Symbole.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -539,13 +542,15 @@ void TextProbe(TBildFeld* bild, int32_t papier, TReferenz schrift, const TFarban
         font->Color = Farbwert(farbe);
         c.Font = *font;
     }
-    (void)glatt;
     int32_t x = 0, y = 0;
     if (zentriert) {
-        x = bild->width() / 2 - c.TextWidth(text) / 2;
-        y = bild->height() / 2 - c.TextHeight(text) / 2;
+        x = bild->width() / 2 - (glatt ? SmoothTextWidth(c, text) : c.TextWidth(text)) / 2;
+        y = bild->height() / 2 - (glatt ? SmoothTextHeight(c, text) : c.TextHeight(text)) / 2;
     }
-    c.TextOut(x, y, text);
+    if (glatt)
+        SmoothTextOut(c, x, y, text, 0);
+    else
+        c.TextOut(x, y, text);
     bild->Neuzeichnen();
 }
 
@@ -567,8 +572,21 @@ void TTypDefinierenFenster::StadtVorschauZeichnen() {
               e.StadtTextGlatt, "Glasgow", true);
 }
 
-bool TTypDefinierenFenster::SymbolVorschau(int32_t, TBildFeld*, const std::string& Datei) {
-    return FileExists(Datei);
+bool TTypDefinierenFenster::SymbolVorschau(int32_t Groesse, TBildFeld* Bild, const std::string& Datei) {
+    if (!FileExists(Datei)) return false;
+    TSmoothBitmap symbol;
+    try {
+        SymbolLaden(symbol, Groesse, Datei, quHoch);
+    } catch (const Exception&) {
+        return false; // a file that is no symbol draws nothing, as a missing one
+    }
+    TCanvas& c = Bild->Canvas();
+    c.Brush.Style = bsSolid;
+    c.Brush.Color = FormFarbe(*this);
+    c.FillRect(Rect(0, 0, Bild->width() + 1, Bild->height() + 1));
+    symbol.Draw(c, Bild->width() / 2 - symbol.Width / 2, Bild->height() / 2 - symbol.Height / 2);
+    Bild->Neuzeichnen();
+    return true;
 }
 
 void TTypDefinierenFenster::StadtSymbolSpinEditChange(int32_t k) {

@@ -2,12 +2,14 @@
 // font and file choices, the couplings and at-once writes of the overlay sheets, what OK writes back,
 // Cancel restoring the record, the working copy kept equal to it, help by sheet and the hints.
 #include "DialogTestHilfen.h"
+#include "TestHilfen.h"
 
 #include "compute/Farben.h"
 #include "dialogs/Dialoge.h"
 #include "dialogs/KartentypVorgaben.h"
 #include "dialogs/Muster.h"
 #include "model/Hilfen.h"
+#include "platform/EmfSchreiber.h"
 #include "platform/Schrift.h"
 
 #include <QCheckBox>
@@ -23,6 +25,7 @@
 #include <QTabWidget>
 #include <functional>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -448,6 +451,55 @@ TEST_F(TypDefinierenTest, ToolButtonEditorRemembersTheUserDefinedType) {
     EXPECT_EQ(GewaehlterKartentyp, 7);
     EXPECT_TRUE(KartentypFenster->BenutzerRadioButton->isChecked());
     EXPECT_TRUE(GleicheBytes(AktuelleEinstellungen, vorher)); // checking the button applies no preset
+}
+
+// The colours a picture holds.
+std::set<int32_t> Farben(const TPixelGraphic& bild) {
+    std::set<int32_t> f;
+    for (int y = 0; y < bild.Height(); ++y)
+        for (int x = 0; x < bild.Width(); ++x)
+            f.insert(bild.Pixel(x, y));
+    return f;
+}
+
+TEST_F(TypDefinierenTest, SymbolPreviewsDrawTheClassSymbolAtItsSize) {
+    TTempOrdner ordner;
+    StandardSymboleSchreiben(ordner.Pfad());
+    const std::string quadrat = ordner.Unter("Red Quad.EMF");
+    AktuelleEinstellungen.StadtSymbole[1].Datei.Setzen(quadrat);
+    AktuelleEinstellungen.StadtSymbole[3].Datei.Setzen(ordner.Unter("Red Circle.EMF"));
+    AktuelleEinstellungen.StadtSymbole[1].Groesse = 20;
+    dateien = {ordner.Unter("fehlt.EMF")};
+    Ausfuehren(
+        [&] {
+            const TPixelGraphic& eins = form.StadtSymbolImage[1]->Bild;
+            EXPECT_EQ(eins.Pixel(12, 12), clRed); // a red square of 20 pixels, centred in 25
+            EXPECT_NE(eins.Pixel(0, 0), clRed);
+            form.StadtSymbolSpinEdit[1]->setValue(2); // at once, the record's size at OK
+            EXPECT_NE(form.StadtSymbolImage[1]->Bild.Pixel(9, 9), clRed);
+            EXPECT_EQ(AktuelleEinstellungen.StadtSymbole[1].Groesse, 20);
+            const QImage kreis = form.StadtSymbolImage[3]->Bild.Image().copy();
+            EXPECT_EQ(form.StadtSymbolImage[3]->Bild.Pixel(12, 12), clRed);
+            // A file that does not exist draws nothing: the old preview stays.
+            form.StadtSymbolButtonClick(3);
+            EXPECT_EQ(form.StadtSymbolImage[3]->Bild.Image(), kreis);
+            form.StadtSymbolButtonClick(3); // cancelled
+            EXPECT_EQ(form.StadtSymbolImage[3]->Bild.Image(), kreis);
+        },
+        false);
+}
+
+TEST_F(TypDefinierenTest, SmoothLabelSamplesAreAntiAliased) {
+    AktuelleEinstellungen.GradTextGlatt = false;
+    Ausfuehren(
+        [&] {
+            EXPECT_EQ(Farben(form.GradVorschauImage->Bild).size(), 2u); // paper and ink
+            form.GradTextAntiBox->setChecked(true);
+            EXPECT_TRUE(AktuelleEinstellungen.GradTextGlatt);
+            EXPECT_GT(Farben(form.GradVorschauImage->Bild).size(), 4u);
+            EXPECT_GT(Farben(form.StadtVorschauImage->Bild).size(), 4u); // town names smooth from the preset
+        },
+        false);
 }
 
 } // namespace
