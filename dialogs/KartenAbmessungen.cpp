@@ -223,6 +223,8 @@ TKartenAbmessungenFenster::TKartenAbmessungenFenster(QWidget* parent) : TDialogF
 }
 
 TKartenAbmessungenFenster::~TKartenAbmessungenFenster() {
+    // The form goes with its owner, the main window.
+    if (KartenAbmessungenFenster == this) KartenAbmessungenFenster = nullptr;
     BreiteEdit->removeEventFilter(this);
     HoeheEdit->removeEventFilter(this);
     RandEditorenFreigeben();

@@ -103,6 +103,11 @@ TKartenprojektionsFenster::TKartenprojektionsFenster(QWidget* parent) : TDialogF
     QObject::connect(AktivBox, &QCheckBox::clicked, this, [this] { Behandeln([this] { AktivBoxClick(); }); });
 }
 
+TKartenprojektionsFenster::~TKartenprojektionsFenster() {
+    // The form goes with its owner, the main window.
+    if (KartenprojektionsFenster == this) KartenprojektionsFenster = nullptr;
+}
+
 void TKartenprojektionsFenster::ListeFuellen() {
     for (QAbstractButton* knopf : ProjektionKnoepfe->buttons()) {
         ProjektionKnoepfe->removeButton(knopf);

@@ -17,6 +17,7 @@ constexpr int32_t KartenprojektionHilfe = 190;
 class TKartenprojektionsFenster : public TDialogForm {
 public:
     explicit TKartenprojektionsFenster(QWidget* parent = nullptr);
+    ~TKartenprojektionsFenster() override;
 
     // Runs the dialog; True when it ends with OK.
     bool KartenprojektionAusfuehren();

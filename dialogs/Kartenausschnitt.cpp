@@ -100,6 +100,11 @@ TKartenausschnittForm::TKartenausschnittForm(QWidget* parent) : TDialogForm(pare
                      [this] { Behandeln([this] { TreeViewDblClick(); }); });
 }
 
+TKartenausschnittForm::~TKartenausschnittForm() {
+    // The form goes with its owner, the main window.
+    if (KartenausschnittForm == this) KartenausschnittForm = nullptr;
+}
+
 QTreeWidgetItem* TKartenausschnittForm::KategorieKnoten(const std::string& Kategorie) const {
     for (int i = 0; i < TreeView->topLevelItemCount(); ++i)
         if (TreeView->topLevelItem(i)->text(0).toStdString() == Kategorie) return TreeView->topLevelItem(i);

@@ -28,6 +28,7 @@ std::vector<std::string> AusschnittDateienListen(const std::string& Ordner);
 class TKartenausschnittForm : public TDialogForm {
 public:
     explicit TKartenausschnittForm(QWidget* parent = nullptr);
+    ~TKartenausschnittForm() override;
 
     // Runs the dialog and, on OK with an extract chosen, changes the current map and computes it.
     void KartenausschnittAusfuehren();

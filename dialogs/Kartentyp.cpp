@@ -91,6 +91,11 @@ TKartentypFenster::TKartentypFenster(QWidget* parent) : TDialogForm(parent) {
     QObject::connect(AktivBox, &QCheckBox::clicked, this, [this] { Behandeln([this] { AktivBoxClick(); }); });
 }
 
+TKartentypFenster::~TKartentypFenster() {
+    // The form goes with its owner, the main window.
+    if (KartentypFenster == this) KartentypFenster = nullptr;
+}
+
 QRadioButton* TKartentypFenster::TypKnopf(int32_t Typ) const {
     switch (Typ) {
     case 1:

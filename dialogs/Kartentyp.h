@@ -23,6 +23,7 @@ constexpr int32_t VorschauBildHoehe = 129;
 class TKartentypFenster : public TDialogForm {
 public:
     explicit TKartentypFenster(QWidget* parent = nullptr);
+    ~TKartentypFenster() override;
 
     // Runs the dialog; True when it ends with OK (the remembered type is then the checked one).
     bool KartentypAusfuehren();

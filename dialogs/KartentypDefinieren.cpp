@@ -158,6 +158,8 @@ TTypDefinierenFenster::TTypDefinierenFenster(QWidget* parent) : TDialogForm(pare
 }
 
 TTypDefinierenFenster::~TTypDefinierenFenster() {
+    // The form goes with its owner, the main window.
+    if (TypDefinierenFenster == this) TypDefinierenFenster = nullptr;
     StufenEditorenFreigeben();
 }
 
