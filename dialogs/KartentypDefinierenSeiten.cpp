@@ -4,6 +4,7 @@
 #include "compute/Farben.h"
 #include "dialogs/KartentypDefinieren.h"
 #include "dialogs/Muster.h"
+#include "layers/PunktDateien.h"
 #include "model/Hilfen.h"
 #include "model/Texte.h"
 #include "platform/Datei.h"
@@ -522,7 +523,10 @@ void TTypDefinierenFenster::StadtTextHauptstadtBoxClick() {
     StadtVorschauZeichnen();
 }
 
-void TTypDefinierenFenster::EditBoxClick() {}
+void TTypDefinierenFenster::EditBoxClick() {
+    // The river-editing mode of the waters layer; the box is hidden, so the user cannot reach it.
+    FlussEditModus = EditBox->isChecked();
+}
 
 // ---- Previews -----------------------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include "dialogs/Dialoge.h"
 #include "dialogs/KartentypVorgaben.h"
 #include "dialogs/Muster.h"
+#include "layers/PunktDateien.h"
 #include "model/Hilfen.h"
 #include "platform/EmfSchreiber.h"
 #include "platform/Schrift.h"
@@ -420,6 +421,14 @@ TEST_F(TypDefinierenTest, SymbolFilesAreChosenInTheSymbolsFolder) {
             EXPECT_EQ(AktuelleEinstellungen.StadtSymbole[3].Datei.Text(), alt3);
         },
         false);
+}
+
+TEST_F(TypDefinierenTest, HiddenEditBoxSwitchesTheRiverEditingMode) {
+    EXPECT_FALSE(form.EditBox->isVisibleTo(form.GewaesserSheet));
+    form.EditBox->setChecked(true);
+    EXPECT_TRUE(FlussEditModus);
+    form.EditBox->setChecked(false);
+    EXPECT_FALSE(FlussEditModus);
 }
 
 TEST_F(TypDefinierenTest, HintsFollowTheMouse) {
