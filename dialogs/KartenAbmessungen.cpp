@@ -127,8 +127,6 @@ void TGradEdit::Plazieren(int32_t X, int32_t Y) {
 
 void TGradEdit::Fuellen(bool IsLon, double wert) {
     double v = WahrerWert(IsLon, wert);
-    // A border outside a projection's outline may have no true position; it reads as 0.
-    if (!std::isfinite(v)) v = 0.0;
     if (IsLon)
         v = LaengeAbsolut(std::clamp(v, -180.0, 180.0));
     else
@@ -426,8 +424,6 @@ void TKartenAbmessungenFenster::RandSchritt(int32_t k, double Schritt) {
         }
     }
     if ((art == paTimes || art == paKegel) && d * d0 < 0) d = 0;
-    // A step the correction cannot place moves the border by nothing.
-    if (!std::isfinite(d)) d = 0;
     editor.Wert = editor.Wert + d;
 
     // Limits by projection.

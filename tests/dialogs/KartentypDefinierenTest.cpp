@@ -162,6 +162,17 @@ TEST_F(TypDefinierenTest, TypedBandLimitsChangeBothNeighbours) {
     EXPECT_EQ(double(AktuelleEinstellungen.LandStufen[5].Bis), 1500.0);
 }
 
+TEST_F(TypDefinierenTest, ATableWithoutActiveBandsShowsNoLimits) {
+    for (auto& s : AktuelleEinstellungen.LandStufen)
+        s.Aktiv = false;
+    Ausfuehren(
+        [&] {
+            EXPECT_TRUE(Texte(true).empty());
+            EXPECT_TRUE(protokoll.Meldungen.empty());
+        },
+        false);
+}
+
 TEST_F(TypDefinierenTest, SatelliteSourceShowsOneToneAndTheBrightness) {
     const bool ok = Ausfuehren(
         [&] {
