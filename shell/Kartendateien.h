@@ -1,0 +1,45 @@
+#pragma once
+// Map files: a map lives on disk as a pair of files in one folder with one base name, the picture in
+// the format its extension names and the settings file ".OBL" with the whole map description (one
+// settings record). Saving writes both; opening reads only the settings file (the user picks the
+// picture) and the map is then computed anew.
+//
+// The pair is written through temporary files that replace the old pair only once both are complete,
+// so a failed save leaves the files as they were. The map's name, folder, extension and format index
+// change only when a save or an open has succeeded.
+#include "model/Einstellungen.h"
+#include "platform/Schrift.h"
+
+#include <string>
+
+// Whether the map's name has been confirmed as the user's in this run: opened, loaded or saved under
+// it, or a replace question answered Yes. A map never saved ("Map1" after the start or a new map) is
+// not: its first save asks before it replaces files an earlier run left under that name.
+extern bool KartenNameBestaetigt;
+
+// The pair's two paths for the current name.
+std::string BildDateiPfad();
+std::string EinstellungsDateiPfad();
+
+// The question "Do you wish to save the current map ?" (Yes, No, Cancel). Yes opens the save-as
+// dialog; the result is True when the map may be given up: after No, or after Yes once the map has
+// been saved. Cancel, and Yes with the save not done, give False.
+bool SpeichernAbfragen();
+
+// A font object into its record and a record into a new font object (which the record then refers
+// to; the old one stays alive for the other copies that may still refer to it).
+void SchriftSichern(const TFont& Font, TSchriftDaten& Daten);
+void SchriftErzeugen(TReferenz& Font, const TSchriftDaten& Daten);
+
+// Writes the pair under the current name (the "&Save" command through KarteSichern).
+void KarteSpeichern();
+// "&Save": asks before replacing files only when the name has not been confirmed (see above).
+// True when the pair was written.
+bool KarteSichern();
+// The save-as dialog, the replace question, then the pair under the chosen name. True when written.
+bool KarteSpeichernUnter();
+// The open dialog and the reading of the chosen picture's settings file. True when a settings file
+// was read; the current settings, name and folder change only then.
+bool KarteOeffnen();
+// Reads the settings file of a picture path (the command line's map). True when it was read.
+bool KarteLaden(const std::string& Pfad);
