@@ -1,0 +1,181 @@
+#include "HauptfensterFixture.h"
+
+#include "compute/GelaendePixel.h"
+#include "compute/KartenZeichnenInfo.h"
+#include "model/Zustand.h"
+#include "platform/Datei.h"
+#include "platform/Druck.h"
+#include "shell/Befehle.h"
+#include "shell/Drucken.h"
+#include "shell/Kartenansicht.h"
+#include "shell/Kartendateien.h"
+#include "shell/Lauftext.h"
+#include "shell/Legende.h"
+#include "shell/ProgrammEnde.h"
+#include "shell/ProgrammInfo.h"
+#include "shell/Start.h"
+#include "shell/Verschiebung.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+void KeineDaten() {}
+
+void Haengen(TBerechnungThread& Thread, TPixelGraphic&, int32_t, bool) {
+    while (!Thread.Terminated())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+const auto EchterPass = GelaendePaesse.ProPixel;
+
+void ZustandZuruecksetzen() {
+    KarteGeaendert = false;
+    KarteAngezeigt = false;
+    ErsteKarteBerechnet = false;
+    StartMitDatei = false;
+    KartenName = "Map1";
+    AktuelleBildEndung = ".BMP";
+    BildFormatIndex = 1;
+    KartenNameBestaetigt = false;
+    LauftextUmschalter = true;
+    LauftextZaehler = 0;
+    FensterLinks = FensterOben = FensterBreite = FensterHoehe = 0;
+    AktuelleEinstellungen = VorherigeEinstellungen = RueckgaengigEinstellungen = ArbeitsEinstellungen =
+        TKartenEinstellungen{};
+    Befehlszeile.clear();
+}
+
+} // namespace
+
+std::string DatenProgrammOrdner() {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    for (int i = 0; i < 4 && !p.empty(); ++i, p = p.parent_path())
+        if (std::filesystem::exists(p / "Data" / "Topo" / "TopoAr.bin") &&
+            std::filesystem::exists(p / "orbilithon"))
+            return p.string();
+    return {};
+}
+
+void THauptfensterTest::SetUp() {
+    ZustandZuruecksetzen();
+    std::filesystem::create_directories(Ordner.Unter("Maps"));
+    std::filesystem::create_directories(Ordner.Unter("config"));
+    setenv("XDG_CONFIG_HOME", Ordner.Unter("config").c_str(), 1);
+    ProgrammOrdner = Ordner.Pfad();
+    DatenLadenAufruf = &KeineDaten;
+    AnwendungBeenden = [this] { ++BeendenAufrufe; };
+    MeldungsAntwort = [this](const TMeldung& m) {
+        Meldungen.push_back(m);
+        if (Antworten.empty()) {
+            ADD_FAILURE() << "unexpected message: " << m.Text;
+            return int32_t(mrCancel);
+        }
+        const int32_t a = Antworten.front();
+        Antworten.pop_front();
+        return a;
+    };
+    DateiDialogAntwort = [this](TDateiDialog& d) {
+        DateiDialoge.push_back(d);
+        if (DateiAntworten.empty()) {
+            ADD_FAILURE() << "unexpected file dialog " << d.Titel;
+            return false;
+        }
+        const TDateiWahl w = DateiAntworten.front();
+        DateiAntworten.pop_front();
+        if (w.Datei.empty()) return false;
+        d.FileName = w.Datei;
+        if (w.Filter > 0) d.FilterIndex = w.Filter;
+        return true;
+    };
+}
+
+void THauptfensterTest::TearDown() {
+    PassFreigeben();
+    BerechnungAbwarten(true);
+    delete H;
+    H = nullptr;
+    // The forms belonged to the main window.
+    KartenZeichnenInfoFenster = nullptr;
+    DruckFenster = nullptr;
+    ProgrammEndeFenster = nullptr;
+    LegendeFenster = nullptr;
+    ProgrammInfoFenster = nullptr;
+    MeldungsAntwort = nullptr;
+    DateiDialogAntwort = nullptr;
+    DruckDialogAntwort = nullptr;
+    DruckFensterZeigen = [](TDruckFenster& f) { return f.exec(); };
+    AnwendungBeenden = [] { QCoreApplication::quit(); };
+    DatenLadenAufruf = &DatenLaden;
+    ProgrammOrdner.clear();
+    ZustandZuruecksetzen();
+    EXPECT_TRUE(Antworten.empty()) << "answers left over";
+    EXPECT_TRUE(DateiAntworten.empty()) << "file answers left over";
+}
+
+void THauptfensterTest::Starten(const std::vector<std::string>& argumente) {
+    Befehlszeile = argumente;
+    H = new THauptFenster(true);
+    FormulareErzeugen();
+    H->show();
+    QCoreApplication::processEvents();
+    Warten();
+    QCoreApplication::processEvents();
+}
+
+void THauptfensterTest::Warten() {
+    BerechnungAbwarten(false);
+}
+
+void THauptfensterTest::Befehl(void (THauptFenster::*handler)()) {
+    Ereignis([handler] { (HauptFenster->*handler)(); });
+}
+
+int32_t THauptfensterTest::Muster(int32_t x, int32_t y) {
+    return (x & 0xFF) | ((y & 0xFF) << 8) | ((((x >> 8) & 0x0F) | ((y >> 4) & 0xF0)) << 16);
+}
+
+void THauptfensterTest::MusterkarteZeigen(int32_t breite, int32_t hoehe) {
+    AktuelleEinstellungen.Breite = breite;
+    AktuelleEinstellungen.Hoehe = hoehe;
+    auto bild = std::make_unique<TPixelGraphic>(breite, hoehe);
+    for (int32_t y = 0; y < hoehe; ++y)
+        for (int32_t x = 0; x < breite; ++x)
+            bild->SetPixel(x, y, Muster(x, y));
+    H->HauptPGImage->PictureAdopt(std::move(bild));
+    FensterAnordnen();
+    ScrollPositionSetzen();
+    AusschnittKopieren(AktuelleEinstellungen);
+    KartenpufferZeigen();
+    PixelBoxFuellen();
+    VerschiebungsButtonsAnordnen();
+    VerschiebungsButtonsZeigen();
+    KnoepfeAktualisieren();
+    KarteAngezeigt = true;
+}
+
+void THauptfensterTest::PassAnhalten() {
+    GelaendePaesse.ProPixel = &Haengen;
+}
+
+void THauptfensterTest::PassFreigeben() {
+    GelaendePaesse.ProPixel = EchterPass;
+}
+
+void THauptfensterTest::AbbruchPlanen() {
+    auto* uhr = new QTimer(qApp);
+    QObject::connect(uhr, &QTimer::timeout, uhr, [uhr] {
+        if (KartenZeichnenInfoFenster && KartenZeichnenInfoFenster->isVisible()) {
+            KartenZeichnenInfoFenster->AbbruchButton->click();
+            uhr->deleteLater();
+        }
+    });
+    uhr->start(5);
+}

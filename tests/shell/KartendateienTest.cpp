@@ -1,0 +1,324 @@
+// Map files: the pair of picture and settings file in all eight picture formats, opening by the
+// picture, a missing and a short settings file, the save question and the replace question, the
+// map's identity after cancelled computations, and the map on the command line.
+#include "shell/Kartendateien.h"
+#include "HauptfensterFixture.h"
+#include "model/Zustand.h"
+#include "platform/Bilddatei.h"
+#include "platform/Datei.h"
+#include "platform/Schrift.h"
+#include "shell/Lauftext.h"
+
+#include <QDir>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+std::vector<uint8_t> Kodiert(const TKartenEinstellungen& e) {
+    uint8_t b[EinstellungsGroesse];
+    EinstellungenKodieren(e, b);
+    return std::vector<uint8_t>(b, b + EinstellungsGroesse);
+}
+
+// A valid record of a small extract, its size left to the work-area fit.
+TKartenEinstellungen Auszug(const char* endung, int32_t format) {
+    TKartenEinstellungen e{};
+    e.Ausschnitt.LonMin = -30;
+    e.Ausschnitt.LonMax = 30;
+    e.Ausschnitt.LatMin = -20;
+    e.Ausschnitt.LatMax = 20;
+    e.ScrollAnteilX = 0.5;
+    e.ScrollAnteilY = 0.5;
+    e.LandQuelle = lfEinfarbig;
+    e.WasserQuelle = wfEinfarbig;
+    e.LandFarbe = {0, 128, 0};
+    e.WasserFarbe = {0, 0, 128};
+    e.HGFarbe = {10, 20, 30};
+    e.GradTextSchriftDaten.Name.Setzen("Arial");
+    e.GradTextSchriftDaten.Height = 13;
+    e.GradTextSchriftDaten.Size = 10;
+    e.StadtSchriftGrossDaten.Name.Setzen("Arial");
+    e.StadtSchriftGrossDaten.Height = -16;
+    e.StadtSchriftGrossDaten.Size = 9;
+    e.StadtSchriftKleinDaten.Name.Setzen("Arial");
+    e.StadtSchriftKleinDaten.Size = 8;
+    e.BildEndung.Setzen(endung);
+    e.BildFormat = format;
+    return e;
+}
+
+bool Vorhanden(const std::string& pfad) {
+    return std::filesystem::exists(pfad);
+}
+
+} // namespace
+
+TEST_F(THauptfensterTest, MapPairRoundTripsInAllEightFormats) {
+    Starten();
+    const char* endungen[] = {".bmp", ".jpg", ".pbm", ".pgm", ".png", ".ppm", ".tga", ".tif"};
+    for (int i = 1; i <= 8; ++i) {
+        const std::string endung = endungen[i - 1];
+        SCOPED_TRACE(endung);
+        MusterkarteZeigen(64, 32);
+        KarteGeaendert = true;
+        const std::string pfad = Ordner.Unter("Maps/Karte" + std::to_string(i) + endung);
+        DateiAntworten.push_back({pfad, i});
+        const int32_t vorher = BildFormatIndex;
+        Befehl(&THauptFenster::Speichernals1Click);
+        EXPECT_EQ(DateiDialoge.back().FilterIndex, vorher) << "the dialog starts on the map's format";
+        EXPECT_EQ(KartenName, "Karte" + std::to_string(i));
+        EXPECT_EQ(AktuelleBildEndung, endung);
+        EXPECT_EQ(BildFormatIndex, i);
+        EXPECT_EQ(MapsPfad, Ordner.Unter("Maps/"));
+        EXPECT_FALSE(KarteGeaendert);
+        EXPECT_EQ(H->windowTitle().toStdString(), "Orbilithon 1.0 - Karte" + std::to_string(i));
+
+        // The picture in its format.
+        TPixelGraphic gelesen;
+        BildLaden(pfad, gelesen);
+        ASSERT_EQ(gelesen.Width(), 64);
+        ASSERT_EQ(gelesen.Height(), 32);
+        int64_t abweichung = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const int32_t c = Muster(x, y);
+                const int r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+                int32_t soll = c;
+                if (endung == ".pgm") {
+                    const int grau = BildGrauwert(r, g, b);
+                    soll = grau | grau << 8 | grau << 16;
+                } else if (endung == ".pbm") {
+                    soll = BildGrauwert(r, g, b) < BildSchwarzSchwelle ? 0 : 0xFFFFFF;
+                }
+                const int32_t ist = gelesen.Pixel(x, y);
+                for (int k = 0; k < 24; k += 8)
+                    abweichung += std::abs(((ist >> k) & 0xFF) - ((soll >> k) & 0xFF));
+            }
+        if (endung == ".jpg")
+            EXPECT_LT(abweichung / (64 * 32 * 3), 12);
+        else
+            EXPECT_EQ(abweichung, 0);
+
+        // The settings file: the current record with the extension and format index, 4848 bytes.
+        const std::vector<uint8_t> datei = LeseAlles(Ordner.Unter("Maps/Karte" + std::to_string(i) + ".OBL"));
+        ASSERT_EQ(datei.size(), EinstellungsGroesse);
+        EXPECT_EQ(datei, Kodiert(AktuelleEinstellungen));
+        EXPECT_EQ(AktuelleEinstellungen.BildEndung.Text(), endung);
+        EXPECT_EQ(AktuelleEinstellungen.BildFormat, i);
+        EXPECT_EQ(AktuelleEinstellungen.GradTextSchriftDaten.Name.Text(),
+                  SchriftHolen(AktuelleEinstellungen.GradTextSchrift)->Name);
+    }
+    // No temporary files are left beside the pairs.
+    for (const auto& f : std::filesystem::directory_iterator(Ordner.Unter("Maps")))
+        EXPECT_EQ(f.path().string().find(".tmp"), std::string::npos) << f.path();
+
+    // Opening the PNG reads its settings back; the picture's own extension is kept.
+    const std::vector<uint8_t> gespeichert = LeseAlles(Ordner.Unter("Maps/Karte5.OBL"));
+    Befehl(&THauptFenster::ZoomInButtonClick);
+    ASSERT_TRUE(KarteGeaendert);
+    Antworten.push_back(mrNo); // do not save the zoomed map
+    DateiAntworten.push_back({Ordner.Unter("Maps/Karte5.png")});
+    Befehl(&THauptFenster::LadenButtonClick);
+    EXPECT_EQ(DateiDialoge.back().FilterIndex, BildOeffnenFilterStart);
+    EXPECT_EQ(KartenName, "Karte5");
+    EXPECT_EQ(AktuelleBildEndung, ".png");
+    EXPECT_FALSE(KarteGeaendert);
+    EXPECT_EQ(AktuelleEinstellungen.Breite, 64);
+    EXPECT_EQ(AktuelleEinstellungen.Hoehe, 32);
+    EXPECT_EQ(H->HauptPGImage->Picture().Width(), 64);
+}
+
+TEST_F(THauptfensterTest, OpeningRebuildsFontsAndFitsSizeZero) {
+    Starten();
+    EinstellungsDateiSchreiben(Ordner.Unter("Maps/Auszug.OBL"), Auszug(".png", 5));
+    DateiAntworten.push_back({Ordner.Unter("Maps/Auszug.jpg")});
+    Befehl(&THauptFenster::LadenButtonClick);
+    const TKartenEinstellungen& e = AktuelleEinstellungen;
+    EXPECT_EQ(KartenName, "Auszug");
+    EXPECT_EQ(AktuelleBildEndung, ".jpg") << "the picture picked, not the stored extension";
+    EXPECT_EQ(BildFormatIndex, 1);
+    EXPECT_EQ(e.Breite, KartenbreiteEinpassen());
+    EXPECT_EQ(e.Hoehe, KartenhoeheEinpassen());
+    const TFont* g = SchriftHolen(e.GradTextSchrift);
+    const TFont* gross = SchriftHolen(e.StadtSchriftGross);
+    const TFont* klein = SchriftHolen(e.StadtSchriftKlein);
+    ASSERT_TRUE(g && gross && klein);
+    EXPECT_EQ(g->Height, 13) << "a positive height is taken";
+    EXPECT_EQ(gross->Size, 9) << "a negative height is rebuilt from the point size";
+    EXPECT_EQ(klein->Size, 8);
+    EXPECT_EQ(H->HauptPGImageBuffer->Color(), 10 | 20 << 8 | 30 << 16);
+}
+
+TEST_F(THauptfensterTest, MissingOrShortSettingsFileKeepsTheMap) {
+    Starten();
+    Befehl(&THauptFenster::ZoomInButtonClick);
+    KarteGeaendert = false;
+    const std::vector<uint8_t> vorher = Kodiert(AktuelleEinstellungen);
+    const std::string ordnerVorher = MapsPfad;
+
+    // Missing: the notice, and nothing of the map changes, its name included.
+    Ordner.Schreiben("Andere/Ohne.png", std::string("x"));
+    Antworten.push_back(mrOk);
+    DateiAntworten.push_back({Ordner.Unter("Andere/Ohne.png")});
+    Befehl(&THauptFenster::LadenButtonClick);
+    ASSERT_EQ(Meldungen.size(), 1u);
+    EXPECT_EQ(Meldungen[0].Text, "Configuration file Ohne.OBL not available. Map cannot be loaded!");
+    EXPECT_EQ(Meldungen[0].Titel, "Information");
+    EXPECT_EQ(KartenName, "Map1");
+    EXPECT_EQ(MapsPfad, ordnerVorher);
+    EXPECT_EQ(H->windowTitle().toStdString(), "Orbilithon 1.0 - Map1");
+    EXPECT_EQ(Kodiert(AktuelleEinstellungen), vorher);
+
+    // Short, and invalid: refused whole with the error message.
+    Ordner.Schreiben("Andere/Kurz.OBL", std::vector<uint8_t>(100, 7));
+    std::vector<uint8_t> ungueltig = Kodiert(Auszug(".bmp", 1));
+    std::memset(&ungueltig[0x08], 0xFF, 8); // LonMin is not a number
+    Ordner.Schreiben("Andere/Kaputt.OBL", ungueltig);
+    for (const char* name : {"Kurz", "Kaputt"}) {
+        Meldungen.clear();
+        Antworten.push_back(mrOk);
+        DateiAntworten.push_back({Ordner.Unter(std::string("Andere/") + name + ".png")});
+        Befehl(&THauptFenster::LadenButtonClick);
+        ASSERT_EQ(Meldungen.size(), 1u) << name;
+        EXPECT_EQ(Meldungen[0].Symbol, msFehler);
+        EXPECT_EQ(KartenName, "Map1");
+        EXPECT_EQ(Kodiert(AktuelleEinstellungen), vorher);
+        EXPECT_FALSE(BerechnungLaeuft);
+    }
+}
+
+TEST_F(THauptfensterTest, SaveQuestionKeepsTheMapUnlessItWasSaved) {
+    Starten();
+    Befehl(&THauptFenster::ZoomInButtonClick);
+    ASSERT_TRUE(KarteGeaendert);
+    const std::vector<uint8_t> gezoomt = Kodiert(AktuelleEinstellungen);
+
+    // Yes, then the save dialog cancelled: "New" does not go on.
+    Antworten.push_back(mrYes);
+    DateiAntworten.push_back({""});
+    Befehl(&THauptFenster::NeueKarteButtonClick);
+    EXPECT_EQ(Meldungen.back().Text, "Do you wish to save the current map ?");
+    EXPECT_EQ(Meldungen.back().Titel, "Orbilithon");
+    EXPECT_EQ(Meldungen.back().Knoepfe, mkJaNeinAbbrechen);
+    EXPECT_EQ(Kodiert(AktuelleEinstellungen), gezoomt);
+    EXPECT_TRUE(KarteGeaendert);
+
+    // Yes, then the replace question answered No: "Exit" does not end the program either.
+    Ordner.Schreiben("Maps/Alt.bmp", std::string("old picture"));
+    Antworten.push_back(mrYes);
+    DateiAntworten.push_back({Ordner.Unter("Maps/Alt.bmp"), 1});
+    Antworten.push_back(mrNo);
+    Befehl(&THauptFenster::Beenden1Click);
+    EXPECT_EQ(Meldungen.back().Text, "Should the existing file Alt be replaced ?");
+    EXPECT_EQ(Meldungen.back().Titel, "Warnung");
+    EXPECT_EQ(BeendenAufrufe, 0);
+    EXPECT_FALSE(H->Beendet);
+    // The refused name did not become the map's: a later Save writes Map1, and the old file stays.
+    EXPECT_EQ(KartenName, "Map1");
+    Befehl(&THauptFenster::Speichern1Click);
+    EXPECT_TRUE(Vorhanden(Ordner.Unter("Maps/Map1.BMP")));
+    EXPECT_EQ(LeseAlles(Ordner.Unter("Maps/Alt.bmp")),
+              std::vector<uint8_t>({'o', 'l', 'd', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'}));
+    EXPECT_FALSE(KarteGeaendert);
+
+    // Cancel in the save question keeps the program; No lets it end.
+    Befehl(&THauptFenster::ZoomInButtonClick);
+    Antworten.push_back(mrCancel);
+    Befehl(&THauptFenster::Beenden1Click);
+    EXPECT_EQ(BeendenAufrufe, 0);
+    Antworten.push_back(mrNo);
+    Befehl(&THauptFenster::Beenden1Click);
+    EXPECT_EQ(BeendenAufrufe, 1);
+}
+
+TEST_F(THauptfensterTest, FirstSaveAsksBeforeReplacingFilesOfAnEarlierRun) {
+    Starten();
+    Ordner.Schreiben("Maps/Map1.BMP", std::string("earlier"));
+    Antworten.push_back(mrNo);
+    Befehl(&THauptFenster::Speichern1Click);
+    EXPECT_EQ(Meldungen.back().Text, "Should the existing file Map1 be replaced ?");
+    EXPECT_EQ(LeseAlles(Ordner.Unter("Maps/Map1.BMP")).size(), 7u);
+    EXPECT_FALSE(Vorhanden(Ordner.Unter("Maps/Map1.OBL")));
+
+    Antworten.push_back(mrYes);
+    Befehl(&THauptFenster::Speichern1Click);
+    EXPECT_TRUE(Vorhanden(Ordner.Unter("Maps/Map1.OBL")));
+    EXPECT_GT(LeseAlles(Ordner.Unter("Maps/Map1.BMP")).size(), 7u);
+    // Confirmed once, the name is the map's: the next Save asks nothing.
+    Meldungen.clear();
+    Befehl(&THauptFenster::Speichern1Click);
+    EXPECT_TRUE(Meldungen.empty());
+}
+
+TEST_F(THauptfensterTest, CancelledNewOrOpenRestoresTheMapsIdentity) {
+    Starten();
+    DateiAntworten.push_back({Ordner.Unter("Maps/Karte.png"), 5});
+    Befehl(&THauptFenster::Speichernals1Click);
+    Befehl(&THauptFenster::ZoomInButtonClick);
+    ASSERT_TRUE(KarteGeaendert);
+    const std::vector<uint8_t> gezoomt = Kodiert(AktuelleEinstellungen);
+    std::filesystem::create_directories(Ordner.Unter("Andere"));
+    EinstellungsDateiSchreiben(Ordner.Unter("Andere/Auszug.OBL"), Auszug(".tif", 8));
+
+    // New, not saved, then cancelled while it computes.
+    PassAnhalten();
+    Antworten.push_back(mrNo);
+    AbbruchPlanen();
+    Befehl(&THauptFenster::NeueKarteButtonClick);
+    Warten();
+    EXPECT_EQ(KartenName, "Karte");
+    EXPECT_TRUE(KarteGeaendert);
+    EXPECT_EQ(Kodiert(AktuelleEinstellungen), gezoomt);
+    EXPECT_EQ(H->windowTitle().toStdString(), "Orbilithon 1.0 - Karte");
+
+    // Open, then cancelled: name, folder, extension back.
+    Antworten.push_back(mrNo);
+    DateiAntworten.push_back({Ordner.Unter("Andere/Auszug.tif")});
+    AbbruchPlanen();
+    Befehl(&THauptFenster::LadenButtonClick);
+    Warten();
+    PassFreigeben();
+    EXPECT_EQ(KartenName, "Karte");
+    EXPECT_EQ(MapsPfad, Ordner.Unter("Maps/"));
+    EXPECT_EQ(AktuelleBildEndung, ".png");
+    EXPECT_EQ(BildFormatIndex, 5);
+    EXPECT_TRUE(KarteGeaendert);
+    EXPECT_EQ(Kodiert(AktuelleEinstellungen), gezoomt);
+    // Save still writes the map's own pair.
+    Befehl(&THauptFenster::Speichern1Click);
+    EXPECT_TRUE(Meldungen.size() == 2u);
+    EXPECT_FALSE(Vorhanden(Ordner.Unter("Andere/Auszug.png")));
+}
+
+TEST_F(THauptfensterTest, MapOnTheCommandLine) {
+    EinstellungsDateiSchreiben(Ordner.Unter("Maps/Welt.OBL"), Auszug(".png", 5));
+    const std::string vorher = QDir::currentPath().toStdString();
+    ASSERT_EQ(chdir(Ordner.Unter("Maps").c_str()), 0);
+    // A bare name counts from the current folder.
+    Starten({"Welt.jpg"});
+    EXPECT_EQ(chdir(vorher.c_str()), 0);
+    EXPECT_TRUE(StartMitDatei);
+    EXPECT_EQ(KartenName, "Welt");
+    EXPECT_EQ(MapsPfad, Ordner.Unter("Maps/"));
+    EXPECT_EQ(AktuelleBildEndung, ".png") << "the stored extension";
+    EXPECT_EQ(BildFormatIndex, 5);
+    EXPECT_DOUBLE_EQ(AktuelleEinstellungen.Ausschnitt.LonMax - AktuelleEinstellungen.Ausschnitt.LonMin, 60);
+    EXPECT_FALSE(KarteGeaendert);
+    EXPECT_FALSE(LauftextLaeuft()) << "no hint ticker for a map from the command line";
+    // Saved as it was loaded: no question.
+    Befehl(&THauptFenster::Speichern1Click);
+    EXPECT_TRUE(Meldungen.empty());
+    EXPECT_TRUE(Vorhanden(Ordner.Unter("Maps/Welt.png")));
+}
+
+TEST_F(THauptfensterTest, MissingMapOnTheCommandLineComputesTheWorldUnderItsName) {
+    Antworten.push_back(mrOk);
+    Starten({Ordner.Unter("Maps/Fehlt.bmp")});
+    ASSERT_EQ(Meldungen.size(), 1u);
+    EXPECT_EQ(Meldungen[0].Text, "Configuration file Fehlt.OBL not available. Map cannot be loaded!");
+    EXPECT_EQ(KartenName, "Fehlt");
+    EXPECT_TRUE(KarteAngezeigt);
+    EXPECT_DOUBLE_EQ(AktuelleEinstellungen.Ausschnitt.LonMax - AktuelleEinstellungen.Ausschnitt.LonMin, 360);
+}

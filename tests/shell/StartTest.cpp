@@ -1,0 +1,222 @@
+// Start-up and exit: the window settings file, the splash and the about box, help by context number,
+// the exit question, the exit while the first map computes, and the start on the real data folder.
+#include "shell/Start.h"
+#include "HauptfensterFixture.h"
+#include "model/Zustand.h"
+#include "platform/Bilddatei.h"
+#include "platform/Datei.h"
+#include "platform/HilfeFenster.h"
+#include "platform/IniDatei.h"
+#include "shell/Kartenansicht.h"
+#include "shell/ProgrammInfo.h"
+
+#include <QCloseEvent>
+#include <QProcess>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QUrl>
+#include <chrono>
+#include <filesystem>
+#include <regex>
+
+namespace {
+
+std::string HilfeQuelle() {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    for (int i = 0; i < 4 && !p.empty(); ++i, p = p.parent_path())
+        if (std::filesystem::exists(p / "Help" / "Orbilithon.html"))
+            return (p / "Help" / "Orbilithon.html").string();
+    return {};
+}
+
+} // namespace
+
+TEST_F(THauptfensterTest, WindowSettingsFileReadAndWritten) {
+    const std::string ini = FensterEinstellungsDatei();
+    EXPECT_EQ(ini, Ordner.Unter("config/Orbilithon/Orbilith.INI"));
+    // Without a file: the defaults.
+    Starten();
+    EXPECT_EQ(H->pos(), QPoint(20, 30));
+    EXPECT_EQ(H->size(), QSize(594, 400));
+    EXPECT_FALSE(H->isMaximized());
+    H->move(40, 50);
+    QCoreApplication::processEvents();
+    Befehl(&THauptFenster::Beenden1Click);
+    EXPECT_EQ(BeendenAufrufe, 1);
+    const TIniFile gelesen(ini);
+    EXPECT_FALSE(gelesen.ReadBool("MainWindow", "Maximized", true));
+    EXPECT_EQ(gelesen.ReadInteger("MainWindow", "Left", 0), 40);
+    EXPECT_EQ(gelesen.ReadInteger("MainWindow", "Top", 0), 50);
+    EXPECT_EQ(gelesen.ReadInteger("MainWindow", "Width", 0), 594);
+    EXPECT_EQ(gelesen.ReadInteger("MainWindow", "Height", 0), 400);
+}
+
+TEST_F(THauptfensterTest, WindowBoundsAreCheckedAgainstTheScreen) {
+    struct TFall {
+        const char* Inhalt;
+        QRect Erwartet;
+    } faelle[] = {
+        {"[MainWindow]\nLeft=50\nTop=60\nWidth=500\nHeight=350\n", QRect(50, 60, 500, 350)},
+        {"[MainWindow]\nLeft=5000\nTop=60\nWidth=500\nHeight=350\n", QRect(20, 30, 594, 400)},
+        {"[MainWindow]\nLeft=50\nTop=60\nWidth=20000\nHeight=350\n", QRect(20, 30, 594, 400)},
+        {"[MainWindow]\nLeft=50\nTop=60\nWidth=0\nHeight=0\n", QRect(20, 30, 594, 400)},
+        {"[MainWindow]\nLeft=x\n", QRect(20, 30, 594, 400)},
+    };
+    for (const TFall& f : faelle) {
+        SCOPED_TRACE(f.Inhalt);
+        Ordner.Schreiben("config/Orbilithon/Orbilith.INI", std::string(f.Inhalt));
+        Starten();
+        EXPECT_EQ(QRect(H->pos(), H->size()), f.Erwartet);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(THauptfensterTest, MaximisedWindowKeepsItsNormalBoundsInTheFile) {
+    Ordner.Schreiben("config/Orbilithon/Orbilith.INI",
+                     std::string("[MainWindow]\nLeft=50\nTop=60\nWidth=500\nHeight=350\nMaximized=1\n"));
+    Starten();
+    EXPECT_TRUE(H->isMaximized());
+    Befehl(&THauptFenster::Beenden1Click);
+    const TIniFile gelesen(FensterEinstellungsDatei());
+    EXPECT_TRUE(gelesen.ReadBool("MainWindow", "Maximized", false));
+    // The window was never in its normal state: the file keeps the bounds it had, not zeros and not
+    // the screen's size.
+    EXPECT_EQ(gelesen.ReadInteger("MainWindow", "Left", 0), 50);
+    EXPECT_EQ(gelesen.ReadInteger("MainWindow", "Width", 0), 500);
+    EXPECT_EQ(gelesen.ReadInteger("MainWindow", "Height", 0), 350);
+}
+
+TEST_F(THauptfensterTest, ClosingAsksOnlyForAChangedMap) {
+    Starten();
+    QCloseEvent ohne;
+    QCoreApplication::sendEvent(H, &ohne);
+    EXPECT_TRUE(ohne.isAccepted());
+    EXPECT_TRUE(Meldungen.empty());
+    EXPECT_EQ(BeendenAufrufe, 1);
+    EXPECT_TRUE(std::filesystem::exists(FensterEinstellungsDatei()));
+
+    TearDown();
+    SetUp();
+    BeendenAufrufe = 0;
+    std::filesystem::remove(FensterEinstellungsDatei());
+    Starten();
+    Befehl(&THauptFenster::ZoomInButtonClick);
+    Antworten.push_back(mrCancel);
+    QCloseEvent mit;
+    QCoreApplication::sendEvent(H, &mit);
+    EXPECT_FALSE(mit.isAccepted());
+    EXPECT_EQ(BeendenAufrufe, 0);
+    EXPECT_FALSE(std::filesystem::exists(FensterEinstellungsDatei())) << "Cancel writes nothing";
+}
+
+TEST_F(THauptfensterTest, ExitWhileTheFirstMapComputes) {
+    PassAnhalten();
+    H = new THauptFenster(true);
+    FormulareErzeugen();
+    ASSERT_TRUE(BerechnungLaeuft);
+    Befehl(&THauptFenster::Beenden1Click);
+    // The computation was cancelled and its hand-over ran before the program ended.
+    EXPECT_FALSE(BerechnungLaeuft);
+    EXPECT_EQ(BerechnungThread, nullptr);
+    EXPECT_EQ(BeendenAufrufe, 1);
+    EXPECT_TRUE(H->Beendet);
+}
+
+TEST_F(THauptfensterTest, SplashDuringStartAndOneAboutBox) {
+    bool splash = false;
+    // The splash is shown while the data loads.
+    static bool* gesehen;
+    gesehen = &splash;
+    DatenLadenAufruf = [] {
+        *gesehen = ProgrammInfoFenster && ProgrammInfoFenster->isVisible() &&
+                   !ProgrammInfoFenster->OKButton->isVisible();
+    };
+    Starten();
+    EXPECT_TRUE(splash);
+    EXPECT_EQ(ProgrammInfoFenster, nullptr) << "freed at the end of start-up";
+
+    TProgrammInfoFenster* erstes = nullptr;
+    for (int i = 0; i < 2; ++i) {
+        QTimer::singleShot(0, [&] {
+            if (!erstes) erstes = ProgrammInfoFenster;
+            EXPECT_EQ(ProgrammInfoFenster, erstes);
+            EXPECT_TRUE(ProgrammInfoFenster->OKButton->isVisible());
+            ProgrammInfoFenster->OKButton->click();
+        });
+        Befehl(&THauptFenster::Info1Click);
+    }
+    EXPECT_EQ(ProgrammInfoFenster, erstes);
+    EXPECT_EQ(ProgrammInfoFenster->height(), 224 + 25 + 6);
+    EXPECT_EQ(ProgrammInfoFenster->windowTitle(), "Info about Orbilithon");
+    // The title picture is the program's own: 400 by 200, not one colour.
+    const QImage t = Titelbild();
+    EXPECT_EQ(t.size(), QSize(400, 200));
+    EXPECT_NE(t.pixel(105, 100), t.pixel(300, 20));
+}
+
+TEST_F(THauptfensterTest, HelpOpensAtTheTopicOfItsContextNumber) {
+    const std::string quelle = HilfeQuelle();
+    ASSERT_FALSE(quelle.empty());
+    std::filesystem::create_directories(Ordner.Unter("Help"));
+    std::filesystem::copy_file(quelle, Ordner.Unter("Help/Orbilithon.html"));
+    Starten();
+    EXPECT_EQ(HilfeDatei(), Ordner.Pfad() + "\\Help\\Orbilithon.html");
+    const std::vector<uint8_t> b = LeseAlles(quelle);
+    const std::string html(b.begin(), b.end());
+    // Every context number the windows use has its topic, with a text of its own.
+    for (int k : {10, 160, 190, 210, 220, 230, 240, 250, 260, 270, 280, 290, 360, 370, 420}) {
+        const std::string anker = "name=\"kontext" + std::to_string(k) + "\"";
+        const std::size_t i = html.find(anker);
+        ASSERT_NE(i, std::string::npos) << k;
+        EXPECT_NE(html.find("<p>", i), std::string::npos);
+        Hilfe(k);
+        ASSERT_NE(HilfeBrowser(), nullptr);
+        EXPECT_EQ(HilfeBrowser()->source().fragment().toStdString(), "kontext" + std::to_string(k));
+        EXPECT_TRUE(HilfeBrowser()->toPlainText().contains("Orbilithon"));
+    }
+    Befehl(&THauptFenster::Hilfethemen1Click);
+    EXPECT_EQ(HilfeBrowser()->source().fragment().toStdString(), "inhalt");
+}
+
+TEST_F(THauptfensterTest, StartsOnTheRealDataFolderAndShowsTheBatchRenderersMap) {
+    const std::string programm = DatenProgrammOrdner();
+    if (programm.empty()) GTEST_SKIP() << "no data folder beside the program";
+    ProgrammOrdner = programm;
+    DatenLadenAufruf = &DatenLaden;
+    const auto beginn = std::chrono::steady_clock::now();
+    Starten();
+    const double sekunden = std::chrono::duration<double>(std::chrono::steady_clock::now() - beginn).count();
+    ASSERT_TRUE(KarteAngezeigt);
+    ASSERT_TRUE(Meldungen.empty()) << Meldungen.front().Text;
+    EXPECT_LT(sekunden, 30.0);
+    const TPixelGraphic& karte = H->HauptPGImage->Picture();
+    ASSERT_EQ(karte.Width(), AktuelleEinstellungen.Breite);
+
+    // The batch renderer computes the same settings into the same picture.
+    const std::string obl = Ordner.Unter("Welt.OBL");
+    const std::string png = Ordner.Unter("Welt.png");
+    EinstellungsDateiSchreiben(obl, AktuelleEinstellungen);
+    QProcess p;
+    p.start(QString::fromStdString(programm + "/orbilithon-render"),
+            {"--root", QString::fromStdString(programm), QString::fromStdString(obl),
+             QString::fromStdString(png)});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    TPixelGraphic gerechnet;
+    BildLaden(png, gerechnet);
+    ASSERT_EQ(gerechnet.Width(), karte.Width());
+    ASSERT_EQ(gerechnet.Height(), karte.Height());
+    int64_t verschieden = 0;
+    for (int y = 0; y < karte.Height(); ++y)
+        for (int x = 0; x < karte.Width(); ++x)
+            verschieden += gerechnet.Pixel(x, y) != karte.Pixel(x, y);
+    EXPECT_EQ(verschieden, 0);
+    // And the picture view shows the map.
+    const TPixelGraphic& puffer = H->HauptPGImageBuffer->Picture();
+    for (int y = 0; y < puffer.Height(); y += 5)
+        for (int x = 0; x < puffer.Width(); x += 5)
+            ASSERT_EQ(puffer.Pixel(x, y), karte.Pixel(x, y));
+}
