@@ -133,6 +133,9 @@ public:
     void FormResize();
     bool FormCloseQuery();
 
+    // The start-up has laid the window out: from now on a resize lays it out again, also before the
+    // first map is shown (a window maximised at start, or resized while the first map computes).
+    bool AnordnungBereit = false;
     // Whether the window is being closed by FensterEinstellungenSchreiben (the program's end).
     bool Beendet = false;
 

@@ -377,7 +377,10 @@ TQualitaet QualitaetAusIndex(int32_t Index) {
 
 void THauptFenster::FormResize() {
     FensterpositionMerken();
-    if (!KarteAngezeigt) return;
+    if (!KarteAngezeigt) {
+        if (AnordnungBereit) FensterAnordnen();
+        return;
+    }
     FensterAnordnen();
     AusschnittKopieren(AktuelleEinstellungen);
     PixelBoxFuellen();

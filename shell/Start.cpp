@@ -21,6 +21,7 @@
 #include "shell/Verschiebung.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -98,6 +99,7 @@ void ProgrammStarten() {
     QualitaetBoxFuellen();
     FensterEinstellungenLesen();
     FensterAnordnen();
+    HauptFenster->AnordnungBereit = true;
     SchriftenErzeugen();
     NeueKarteGrundwerte(true);
     WeltkarteSetzen();
@@ -210,7 +212,17 @@ void FensterEinstellungenLesen() {
         h.move(links, oben);
         h.resize(breite, hoehe);
     }
-    if (ini.ReadBool(Abschnitt, "Maximized", false)) h.setWindowState(h.windowState() | Qt::WindowMaximized);
+    if (ini.ReadBool(Abschnitt, "Maximized", false)) {
+        // Maximising shows the window, as the platform's show-window call does, so that the layout
+        // and the first map's size that follow fit the maximised window. The window manager may take
+        // a moment to do it.
+        const QSize vorher = h.size();
+        h.showMaximized();
+        QElapsedTimer uhr;
+        uhr.start();
+        while (!(h.isMaximized() && h.size() != vorher) && uhr.elapsed() < 1000)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    }
     VerschiebungsButtonsErzeugen();
 }
 

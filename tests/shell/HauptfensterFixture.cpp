@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -28,12 +29,14 @@ namespace {
 
 void KeineDaten() {}
 
-void Haengen(TBerechnungThread& Thread, TPixelGraphic&, int32_t, bool) {
-    while (!Thread.Terminated())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
 const auto EchterPass = GelaendePaesse.ProPixel;
+std::atomic<bool> passFrei{false};
+
+void Haengen(TBerechnungThread& Thread, TPixelGraphic& Bild, int32_t Samples, bool GitterSchattierung) {
+    while (!Thread.Terminated() && !passFrei)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!Thread.Terminated()) EchterPass(Thread, Bild, Samples, GitterSchattierung);
+}
 
 void ZustandZuruecksetzen() {
     KarteGeaendert = false;
@@ -162,10 +165,12 @@ void THauptfensterTest::MusterkarteZeigen(int32_t breite, int32_t hoehe) {
 }
 
 void THauptfensterTest::PassAnhalten() {
+    passFrei = false;
     GelaendePaesse.ProPixel = &Haengen;
 }
 
 void THauptfensterTest::PassFreigeben() {
+    passFrei = true;
     GelaendePaesse.ProPixel = EchterPass;
 }
 

@@ -42,8 +42,9 @@ protected:
     // The pattern's colour at a pixel.
     static int32_t Muster(int32_t x, int32_t y);
 
-    // The terrain pass blocks until its computation is cancelled (to catch the program while it
-    // computes); Freigeben puts the real pass back.
+    // The terrain pass waits until its computation is cancelled or the pass is let go again (to
+    // catch the program while it computes); Freigeben lets a waiting pass run on and puts the real
+    // pass back.
     static void PassAnhalten();
     static void PassFreigeben();
     // Clicks Cancel in the progress window as soon as it is shown.

@@ -11,6 +11,7 @@
 #include "shell/ProgrammInfo.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -79,6 +80,10 @@ TEST_F(THauptfensterTest, MaximisedWindowKeepsItsNormalBoundsInTheFile) {
                      std::string("[MainWindow]\nLeft=50\nTop=60\nWidth=500\nHeight=350\nMaximized=1\n"));
     Starten();
     EXPECT_TRUE(H->isMaximized());
+    // The first map fits the maximised window.
+    EXPECT_EQ(H->HauptPGImage->width(), H->ClientWidth());
+    EXPECT_EQ(AktuelleEinstellungen.Breite, KartenbreiteEinpassen());
+    EXPECT_EQ(AktuelleEinstellungen.Hoehe, KartenhoeheEinpassen());
     Befehl(&THauptFenster::Beenden1Click);
     const TIniFile gelesen(FensterEinstellungsDatei());
     EXPECT_TRUE(gelesen.ReadBool("MainWindow", "Maximized", false));
@@ -110,6 +115,23 @@ TEST_F(THauptfensterTest, ClosingAsksOnlyForAChangedMap) {
     EXPECT_FALSE(mit.isAccepted());
     EXPECT_EQ(BeendenAufrufe, 0);
     EXPECT_FALSE(std::filesystem::exists(FensterEinstellungsDatei())) << "Cancel writes nothing";
+}
+
+TEST_F(THauptfensterTest, ResizedWhileTheFirstMapComputes) {
+    PassAnhalten();
+    H = new THauptFenster(true);
+    FormulareErzeugen();
+    H->show();
+    ASSERT_TRUE(BerechnungLaeuft);
+    H->resize(700, 480);
+    QCoreApplication::processEvents();
+    PassFreigeben();
+    Warten();
+    EXPECT_TRUE(KarteAngezeigt);
+    EXPECT_EQ(H->HauptPGImage->width(), H->ClientWidth());
+    EXPECT_EQ(H->HauptPGImage->y() + H->HauptPGImage->height(), H->StatusPanel->y() - 2);
+    EXPECT_EQ(H->HauptPGImageBuffer->geometry(),
+              QRect(AnsichtRand, H->HauptPGImage->y() + AnsichtRand, SichtbareBreite(), SichtbareHoehe()));
 }
 
 TEST_F(THauptfensterTest, ExitWhileTheFirstMapComputes) {
