@@ -70,8 +70,10 @@ QPainter* TPrinter::Canvas() const {
 }
 
 TPrinter& Printer() {
-    static TPrinter drucker;
-    return drucker;
+    // Lives for the whole run and is never destroyed: it must not outlive the application object in
+    // a static destructor.
+    static TPrinter* drucker = new TPrinter;
+    return *drucker;
 }
 
 bool PrintDialogExecute(QWidget* eltern) {

@@ -167,6 +167,7 @@ bool TDateiDialog::Execute() {
             raster->addWidget(vorschau, 0, raster->columnCount(), raster->rowCount(), 1);
             QObject::connect(&dialog, &QFileDialog::currentChanged, vorschau,
                              [vorschau](const QString& pfad) { VorschauZeigen(vorschau, pfad); });
+            VorschauZeigen(vorschau, Q(FileName));
         }
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;

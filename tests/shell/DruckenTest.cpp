@@ -6,9 +6,12 @@
 #include "platform/Druck.h"
 #include "platform/Zwischenablage.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QTest>
 #include <cmath>
 #include <filesystem>
 #include <regex>
@@ -238,4 +241,20 @@ TEST_F(THauptfensterTest, ClipboardHoldsTheWholeMap) {
     for (int y = 0; y < 500; y += 7)
         for (int x = 0; x < 700; x += 11)
             ASSERT_EQ(bild.Pixel(x, y), Muster(x, y)) << x << "," << y;
+}
+
+TEST_F(THauptfensterTest, ShortcutsReachTheWindowPastTheKeyboardSink) {
+    Starten();
+    MusterkarteZeigen(120, 60);
+    H->activateWindow();
+    QApplication::setActiveWindow(H);
+    H->Edit->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(H->Edit->hasFocus());
+    ZwischenablageBildSetzen(TPixelGraphic(1, 1));
+    QTest::keyClick(H->Edit, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(ZwischenablageBild().Width(), 120) << "Ctrl+C copies the map, not the edit's text";
+    // Any other key leaves the focus on the sink.
+    QTest::keyClick(H->Edit, Qt::Key_A);
+    EXPECT_TRUE(H->Edit->hasFocus());
 }
