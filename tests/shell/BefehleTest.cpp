@@ -114,6 +114,10 @@ TEST_F(THauptfensterTest, FirstWorldMapAndTheSizeBoxList) {
     EXPECT_FALSE(H->EinpassenButton->isVisible());
     EXPECT_FALSE(H->RueckgaengigButton->isVisible());
     EXPECT_TRUE(H->SuperTimer.Enabled()) << "the hint ticker starts after the first map";
+    EXPECT_TRUE(H->Speichern1->isEnabled());
+    EXPECT_TRUE(H->Drucken1->isEnabled());
+    EXPECT_TRUE(H->InZwischenablage1->isEnabled());
+    EXPECT_TRUE(H->SpeichernButton->isEnabled());
 }
 
 TEST_F(THauptfensterTest, CommandsAreIgnoredWhileTheFirstMapComputes) {

@@ -322,3 +322,18 @@ TEST_F(THauptfensterTest, MissingMapOnTheCommandLineComputesTheWorldUnderItsName
     EXPECT_TRUE(KarteAngezeigt);
     EXPECT_DOUBLE_EQ(AktuelleEinstellungen.Ausschnitt.LonMax - AktuelleEinstellungen.Ausschnitt.LonMin, 360);
 }
+
+TEST_F(THauptfensterTest, ShortMapOnTheCommandLineIsReportedAndTheWorldComputed) {
+    Ordner.Schreiben("Maps/Kurz.OBL", std::vector<uint8_t>(4000, 1));
+    Antworten.push_back(mrOk);
+    Starten({Ordner.Unter("Maps/Kurz.png")});
+    ASSERT_EQ(Meldungen.size(), 1u);
+    EXPECT_EQ(Meldungen[0].Symbol, msFehler);
+    EXPECT_TRUE(KarteAngezeigt) << "the start-up goes on with the world map";
+    EXPECT_DOUBLE_EQ(AktuelleEinstellungen.Ausschnitt.LonMax - AktuelleEinstellungen.Ausschnitt.LonMin, 360);
+    // Its name is the argument's, but not confirmed: Save asks before it replaces that pair.
+    EXPECT_EQ(KartenName, "Kurz");
+    Antworten.push_back(mrNo);
+    Befehl(&THauptFenster::Speichern1Click);
+    EXPECT_EQ(LeseAlles(Ordner.Unter("Maps/Kurz.OBL")).size(), 4000u);
+}
