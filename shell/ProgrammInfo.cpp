@@ -144,9 +144,14 @@ TProgrammInfoFenster::TProgrammInfoFenster(QWidget* parent)
     Image = new QLabel(Panel);
     Image->setGeometry(2, 2, 400, 200);
     Image->setAlignment(Qt::AlignCenter);
-    Image->setPixmap(QPixmap::fromImage(Titelbild()));
+    TitelbildAktualisieren();
     OKButton = new QPushButton("&OK", this);
     OKButton->setGeometry(171, 224, 75, 25);
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TProgrammInfoFenster::TitelbildAktualisieren() {
+    Image->setPixmap(QPixmap::fromImage(Titelbild()));
+    if (isVisible()) repaint();
 }

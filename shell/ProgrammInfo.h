@@ -16,6 +16,8 @@ public:
     QFrame* Panel;
     QLabel* Image;
     QPushButton* OKButton;
+    // Draws the title picture again (the splash, once the terrain grid has been read).
+    void TitelbildAktualisieren();
 
     int32_t FormWidth() const override { return width(); }
     int32_t FormHeight() const override { return height(); }

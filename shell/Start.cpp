@@ -96,6 +96,8 @@ void ProgrammStarten() {
     StartbildZeigen();
     TitelSetzen();
     DatenLadenAufruf();
+    // The splash's globe shows the terrain as soon as it is there.
+    if (ProgrammInfoFenster) ProgrammInfoFenster->TitelbildAktualisieren();
     QualitaetBoxFuellen();
     FensterEinstellungenLesen();
     FensterAnordnen();
