@@ -1,7 +1,6 @@
 #include "shell/Drucken.h"
 
 #include "model/Zustand.h"
-#include "platform/Ansi.h"
 #include "platform/Arith.h"
 #include "platform/Druck.h"
 #include "platform/Meldungen.h"
@@ -156,7 +155,7 @@ void KarteDrucken() {
         VorschauErzeugen();
         VorschauAktualisieren();
         if (DruckFensterZeigen(*DruckFenster) == QDialog::Accepted) {
-            drucker.Title = AnsiToUtf8(KartenName);
+            drucker.Title = KartenName; // the file's name, UTF-8
             SanduhrAn();
             try {
                 drucker.BeginDoc();

@@ -26,6 +26,7 @@
 #include <QPainterPath>
 #include <QProgressBar>
 #include <QShortcut>
+#include <QStringDecoder>
 #include <QToolButton>
 #include <exception>
 
@@ -38,6 +39,15 @@ std::string AnwendungsTitel = "Orbilithon";
 
 QString Q(const std::string& ansi) {
     return QString::fromStdString(AnsiToUtf8(ansi));
+}
+
+// A caption holds the map's name, which is the file's name as the file system has it (UTF-8), in
+// the program's text around it (Windows-1252, plain ASCII here): text that is valid UTF-8 is shown
+// as it is, any other as Windows-1252.
+QString Titel(const std::string& text) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString q = utf8(QByteArrayView(text.data(), qsizetype(text.size())));
+    return utf8.hasError() ? Q(text) : q;
 }
 
 // A bevel of the tool bar: a groove along its left edge (vertical) or its top (horizontal).
@@ -207,7 +217,7 @@ void AusnahmeAnzeigen(std::exception_ptr fehler) {
     } catch (...) {
         text = "Unbekannter Fehler";
     }
-    MessageBox(text, AnsiToUtf8(AnwendungsTitel), mkOK, msFehler);
+    MessageBox(text, Titel(AnwendungsTitel).toStdString(), mkOK, msFehler);
 }
 
 } // namespace
@@ -423,9 +433,9 @@ void THauptFenster::HakenSetzen() {
     k.AnwendungsTitelSetzen = [this](const std::string& titel) {
         AnwendungsTitel = titel;
         // The task bar shows the window's title: a minimised program shows its progress there.
-        if (isMinimized()) setWindowTitle(Q(titel));
+        if (isMinimized()) setWindowTitle(Titel(titel));
     };
-    k.FensterTitelSetzen = [this](const std::string& titel) { setWindowTitle(Q(titel)); };
+    k.FensterTitelSetzen = [this](const std::string& titel) { setWindowTitle(Titel(titel)); };
     k.LauftextAnhalten = &LauftextAnhalten;
     k.LauftextStarten = &LauftextStarten;
     k.VerschiebungsButtonsVerbergen = &VerschiebungsButtonsVerbergen;

@@ -130,6 +130,17 @@ TEST_F(THauptfensterTest, MapPairRoundTripsInAllEightFormats) {
     EXPECT_EQ(H->HauptPGImage->Picture().Width(), 64);
 }
 
+TEST_F(THauptfensterTest, AMapNamedBeyondAsciiKeepsItsNameInFilesAndCaption) {
+    Starten();
+    const std::string name = "Karte \xc3\x96l \xe2\x80\x93 S\xc3\xbc"
+                             "d"; // "Karte Öl – Süd"
+    DateiAntworten.push_back({Ordner.Unter("Maps/" + name + ".png"), 5});
+    Befehl(&THauptFenster::Speichernals1Click);
+    EXPECT_TRUE(Vorhanden(Ordner.Unter("Maps/" + name + ".png")));
+    EXPECT_TRUE(Vorhanden(Ordner.Unter("Maps/" + name + ".OBL")));
+    EXPECT_EQ(H->windowTitle(), QString::fromUtf8("Orbilithon 1.0 - Karte \u00d6l \u2013 S\u00fcd"));
+}
+
 TEST_F(THauptfensterTest, OpeningRebuildsFontsAndFitsSizeZero) {
     Starten();
     EinstellungsDateiSchreiben(Ordner.Unter("Maps/Auszug.OBL"), Auszug(".png", 5));
