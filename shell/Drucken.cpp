@@ -8,6 +8,7 @@
 #include "shell/Haupt2.h"
 #include "shell/Kartenansicht.h"
 #include "shell/Start.h"
+#include "smooth/RGBZeichnen.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -26,7 +27,7 @@ double DruckVorschauMassstab = 1.0;
 
 namespace {
 
-constexpr int32_t Weiss = 0xFFFFFF;
+constexpr TFarbanteile Weiss{255, 255, 255};
 
 const TPixelGraphic& Karte() {
     return HauptFenster->HauptPGImage->Picture();
@@ -39,16 +40,6 @@ void Strecken(TPixelGraphic& P, const QRect& ziel, const TPixelGraphic& quelle, 
     QPainter maler(&P.Image());
     maler.setRenderHint(QPainter::SmoothPixmapTransform);
     maler.drawImage(ziel, quelle.Image(), q);
-}
-
-void Rechteck(TPixelGraphic& P, int32_t x, int32_t y, int32_t b, int32_t h, int32_t farbe) {
-    TCanvas& c = P.Canvas();
-    c.Pen.Color = farbe;
-    c.Pen.Style = psSolid;
-    c.Pen.Width = 1;
-    c.Brush.Color = farbe;
-    c.Brush.Style = bsSolid;
-    c.Rectangle(x, y, x + b, y + h);
 }
 
 // A page size as a divisor: a printer that reports no size counts as one pixel.
@@ -217,7 +208,7 @@ void VorschauAktualisieren() {
         ph = P->Height() - 2;
         pw = RoundInt(ph / r);
     }
-    Rechteck(*P, VorschauVersatzX(pw), VorschauVersatzY(ph), pw, ph, Weiss);
+    FillRectRGB(P->Canvas(), VorschauVersatzX(pw), VorschauVersatzY(ph), pw, ph, Weiss);
 
     const TPixelGraphic& D = *DruckVorschau;
     const bool anpassen = f.GroessenGroup.ItemIndex() != 1;

@@ -5,6 +5,7 @@
 #include "platform/Arith.h"
 #include "shell/Haupt2.h"
 #include "shell/Kartenansicht.h"
+#include "smooth/RGBZeichnen.h"
 
 #include <QAction>
 #include <QImage>
@@ -18,16 +19,6 @@ namespace {
 // The limits of the relative extent that the outer buttons respect.
 constexpr double GrenzeLat = 89.9999999999;
 constexpr double GrenzeLon = 179.9999999999;
-
-// A line of width 1 in a colour value, without its last pixel.
-void Linie(TCanvas& c, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t farbe) {
-    c.Pen.Color = farbe;
-    c.Pen.Mode = pmCopy;
-    c.Pen.Style = psSolid;
-    c.Pen.Width = 1;
-    c.MoveTo(x1, y1);
-    c.LineTo(x2, y2);
-}
 
 struct TKnopfOrt {
     int32_t Kante = -1;
@@ -66,28 +57,29 @@ int32_t PfeilRichtung(int32_t Kante, int32_t Richtung) {
     return Richtung == 0 ? Kante : OppositeEdge(uint8_t(Kante));
 }
 
-void PfeilZeichnen(TCanvas& Canvas, int32_t Richtung, int32_t X, int32_t Y, int32_t Groesse, int32_t Farbe) {
+void PfeilZeichnen(TCanvas& Canvas, int32_t Richtung, int32_t X, int32_t Y, int32_t Groesse,
+                   const TFarbanteile& Farbe) {
     const int32_t h = Groesse / 2;
     for (int32_t k = 0; k <= 2 * h; ++k) {
         switch (Richtung) {
         case 0: {
             const int32_t y = Y - h - 1 + k;
-            Linie(Canvas, X - k, y, X + k, y, Farbe);
+            DrawLineRGB(Canvas, X - k, y, X + k, y, Farbe);
             break;
         }
         case 1: {
             const int32_t y = Y + h - 1 - k;
-            Linie(Canvas, X - k, y, X + k, y, Farbe);
+            DrawLineRGB(Canvas, X - k, y, X + k, y, Farbe);
             break;
         }
         case 2: {
             const int32_t x = X + h - 1 - k;
-            Linie(Canvas, x, Y - k, x, Y + k, Farbe);
+            DrawLineRGB(Canvas, x, Y - k, x, Y + k, Farbe);
             break;
         }
         default: {
             const int32_t x = X - h - 1 + k;
-            Linie(Canvas, x, Y - k, x, Y + k, Farbe);
+            DrawLineRGB(Canvas, x, Y - k, x, Y + k, Farbe);
             break;
         }
         }
@@ -124,7 +116,8 @@ void VerschiebungsButtonsErzeugen() {
                 QImage glyphe(b->width() - 4, b->height() - 4, QImage::Format_ARGB32);
                 glyphe.fill(Qt::transparent);
                 TCanvas c(&glyphe);
-                PfeilZeichnen(c, PfeilRichtung(e, r), glyphe.width() / 2, glyphe.height() / 2, 2 * s + 4, 0);
+                PfeilZeichnen(c, PfeilRichtung(e, r), glyphe.width() / 2, glyphe.height() / 2, 2 * s + 4,
+                              TFarbanteile{0, 0, 0});
                 b->setIcon(QIcon(QPixmap::fromImage(glyphe)));
                 b->setIconSize(glyphe.size());
             }

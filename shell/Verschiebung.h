@@ -6,6 +6,7 @@
 //
 // Edge 0 is the top (LatMin, the northern border: latitudes grow southward), 1 the bottom (LatMax),
 // 2 the right (LonMax), 3 the left (LonMin). Direction 0 moves outward, 1 inward.
+#include "model/Einstellungen.h"
 #include "platform/Canvas.h"
 
 #include <cstdint>
@@ -19,7 +20,8 @@ int32_t VerschiebungsSchritt(int32_t Schritt);
 int32_t PfeilRichtung(int32_t Kante, int32_t Richtung);
 
 // A filled arrow head centred at (X, Y) in 2 (Groesse div 2) + 1 lines.
-void PfeilZeichnen(TCanvas& Canvas, int32_t Richtung, int32_t X, int32_t Y, int32_t Groesse, int32_t Farbe);
+void PfeilZeichnen(TCanvas& Canvas, int32_t Richtung, int32_t X, int32_t Y, int32_t Groesse,
+                   const TFarbanteile& Farbe);
 
 // Creates one button over the picture view (hidden).
 void VerschiebungsButtonErzeugen(QToolButton*& Button);

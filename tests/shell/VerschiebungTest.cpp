@@ -41,7 +41,7 @@ TEST(PfeilZeichnen, ArrowHeadsPointTheirWay) {
     for (int richtung = 0; richtung < 4; ++richtung) {
         bild.fill(Qt::white);
         TCanvas c(&bild);
-        PfeilZeichnen(c, richtung, 6, 6, 4, 0);
+        PfeilZeichnen(c, richtung, 6, 6, 4, TFarbanteile{0, 0, 0});
         auto schwarz = [&](int x, int y) { return bild.pixel(x, y) == qRgb(0, 0, 0); };
         int n = 0;
         for (int y = 0; y < 12; ++y)
