@@ -3,7 +3,6 @@
 #include "compute/Berechnung.h"
 #include "compute/KartenZeichnenInfo.h"
 #include "geodata/Datendateien.h"
-#include "geodata/KachelCache.h"
 #include "model/Kartenmitte.h"
 #include "model/Zustand.h"
 #include "platform/Fehler.h"
@@ -30,7 +29,7 @@
 
 std::vector<std::string> Befehlszeile;
 std::string ProgrammOrdner;
-void (*DatenLadenAufruf)() = &DatenLaden;
+void (*DatenLadenAufruf)() = &StartDatenLaden;
 std::function<void()> AnwendungBeenden = [] { QCoreApplication::quit(); };
 
 namespace {
@@ -124,18 +123,6 @@ void ProgrammStarten() {
     KarteBerechnen(HauptFenster->HauptPGImage, true);
     KarteGeaendert = false;
     StartbildSchliessen();
-}
-
-void DatenLaden() {
-    KachelCacheLeeren();
-    TopoFeldLaden();
-    WKDatLaden();
-    WGDatLaden();
-    FlussDatLaden();
-    SeeDatLaden();
-    SerieDatLaden();
-    CityDatLaden();
-    GrenzenDatLaden();
 }
 
 void HilfedateiSetzen() {

@@ -21,10 +21,8 @@ void FormulareErzeugen();
 void KartenansichtErzeugen();
 // The start-up sequence.
 void ProgrammStarten();
-// Its loading of the data files: the tile cache emptied, the terrain grid, the projection tables and
-// the vector index files read. The start-up calls it through DatenLadenAufruf (tests without a data
-// folder put their own in its place).
-void DatenLaden();
+// Its loading of the data files (StartDatenLaden of the store), called through this pointer so that
+// tests without a data folder put their own in its place.
 extern void (*DatenLadenAufruf)();
 
 void HilfedateiSetzen();

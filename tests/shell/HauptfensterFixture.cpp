@@ -1,4 +1,5 @@
 #include "HauptfensterFixture.h"
+#include "geodata/Datendateien.h"
 
 #include "compute/GelaendePixel.h"
 #include "compute/KartenZeichnenInfo.h"
@@ -116,7 +117,7 @@ void THauptfensterTest::TearDown() {
     DruckDialogAntwort = nullptr;
     DruckFensterZeigen = [](TDruckFenster& f) { return f.exec(); };
     AnwendungBeenden = [] { QCoreApplication::quit(); };
-    DatenLadenAufruf = &DatenLaden;
+    DatenLadenAufruf = &StartDatenLaden;
     ProgrammOrdner.clear();
     ZustandZuruecksetzen();
     EXPECT_TRUE(Antworten.empty()) << "answers left over";

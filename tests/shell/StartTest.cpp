@@ -2,6 +2,7 @@
 // the exit question, the exit while the first map computes, and the start on the real data folder.
 #include "shell/Start.h"
 #include "HauptfensterFixture.h"
+#include "geodata/Datendateien.h"
 #include "model/Zustand.h"
 #include "platform/Bilddatei.h"
 #include "platform/Datei.h"
@@ -207,7 +208,7 @@ TEST_F(THauptfensterTest, StartsOnTheRealDataFolderAndShowsTheBatchRenderersMap)
     const std::string programm = DatenProgrammOrdner();
     if (programm.empty()) GTEST_SKIP() << "no data folder beside the program";
     ProgrammOrdner = programm;
-    DatenLadenAufruf = &DatenLaden;
+    DatenLadenAufruf = &StartDatenLaden;
     const auto beginn = std::chrono::steady_clock::now();
     Starten();
     const double sekunden = std::chrono::duration<double>(std::chrono::steady_clock::now() - beginn).count();
