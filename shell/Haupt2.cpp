@@ -3,6 +3,8 @@
 #include "compute/Berechnung.h"
 #include "compute/FensterHaken.h"
 #include "dialogs/KartentypVorgaben.h"
+#include "layers/Ebenen.h"
+#include "layers/ImportSymbole.h"
 #include "model/Zustand.h"
 #include "platform/Ansi.h"
 #include "platform/Meldungen.h"
@@ -428,6 +430,12 @@ void THauptFenster::HakenSetzen() {
     MeldungsFensterSetzen(this);
     AusnahmeBehandlerSetzen(&AusnahmeAnzeigen);
     KartentypVorgabenAnmelden();
+    EbenenEinrichten();
+    // The overlay layer's notice of a missing symbol list comes from the computation thread, which
+    // waits for the user to read it.
+    ImportMeldung = [](const std::string& text) {
+        Synchronize([&] { MessageDlg(text, mtInformation, mkOK); });
+    };
     TFensterHaken& k = FensterHaken;
     k.FortschrittsBalkenSetzen = [this](int32_t p) { ProgressBar->setValue(p); };
     k.AnwendungsTitelSetzen = [this](const std::string& titel) {

@@ -3,6 +3,7 @@
 #include "compute/Berechnung.h"
 #include "compute/KartenZeichnenInfo.h"
 #include "geodata/Datendateien.h"
+#include "layers/Edit.h"
 #include "model/Kartenmitte.h"
 #include "model/Zustand.h"
 #include "platform/Fehler.h"
@@ -62,6 +63,7 @@ void FormulareErzeugen() {
     if (!KartenZeichnenInfoFenster) KartenZeichnenInfoFenster = new TKartenZeichnenInfoFenster(HauptFenster);
     if (!ProgrammEndeFenster) ProgrammEndeFenster = new TProgrammEndeFenster(HauptFenster);
     if (!DruckFenster) DruckFenster = new TDruckFenster(HauptFenster);
+    if (!EditForm) EditForm = new TEditForm(HauptFenster);
     if (!LegendeFenster) LegendeFenster = new TLegendeFenster(HauptFenster);
 }
 

@@ -3,6 +3,7 @@
 
 #include "compute/GelaendePixel.h"
 #include "compute/KartenZeichnenInfo.h"
+#include "layers/Edit.h"
 #include "model/Zustand.h"
 #include "platform/Datei.h"
 #include "platform/Druck.h"
@@ -111,6 +112,7 @@ void THauptfensterTest::TearDown() {
     DruckFenster = nullptr;
     ProgrammEndeFenster = nullptr;
     LegendeFenster = nullptr;
+    EditForm = nullptr;
     ProgrammInfoFenster = nullptr;
     MeldungsAntwort = nullptr;
     DateiDialogAntwort = nullptr;

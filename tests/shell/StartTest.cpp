@@ -2,13 +2,19 @@
 // the exit question, the exit while the first map computes, and the start on the real data folder.
 #include "shell/Start.h"
 #include "HauptfensterFixture.h"
+#include "compute/KartenZeichnenInfo.h"
+#include "dialogs/KartentypVorgaben.h"
 #include "geodata/Datendateien.h"
+#include "layers/Edit.h"
 #include "model/Zustand.h"
 #include "platform/Bilddatei.h"
 #include "platform/Datei.h"
 #include "platform/HilfeFenster.h"
 #include "platform/IniDatei.h"
+#include "shell/Drucken.h"
 #include "shell/Kartenansicht.h"
+#include "shell/Legende.h"
+#include "shell/ProgrammEnde.h"
 #include "shell/ProgrammInfo.h"
 
 #include <QCloseEvent>
@@ -204,6 +210,26 @@ TEST_F(THauptfensterTest, HelpOpensAtTheTopicOfItsContextNumber) {
     EXPECT_EQ(HilfeBrowser()->source().fragment().toStdString(), "inhalt");
 }
 
+TEST_F(THauptfensterTest, AllFormsExistAndAMissingSymbolListIsTold) {
+    Starten();
+    for (QWidget* f : std::initializer_list<QWidget*>{KartenZeichnenInfoFenster, ProgrammEndeFenster,
+                                                      DruckFenster, EditForm, LegendeFenster}) {
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->parentWidget(), H);
+        EXPECT_FALSE(f->isVisible());
+    }
+    TKartenEinstellungen& e = AktuelleEinstellungen;
+    e.ImportSichtbar = true;
+    e.ImportDateien[2].Setzen(Ordner.Unter("Fehlt.txt"));
+    Antworten.push_back(mrOk);
+    Befehl(&THauptFenster::ZoomInButtonClick);
+    Warten();
+    ASSERT_EQ(Meldungen.size(), 1u);
+    EXPECT_EQ(Meldungen[0].Text, "File " + Ordner.Unter("Fehlt.txt") + " not found.");
+    EXPECT_EQ(Meldungen[0].Titel, "Information");
+    EXPECT_TRUE(KarteAngezeigt);
+}
+
 TEST_F(THauptfensterTest, StartsOnTheRealDataFolderAndShowsTheBatchRenderersMap) {
     const std::string programm = DatenProgrammOrdner();
     if (programm.empty()) GTEST_SKIP() << "no data folder beside the program";
@@ -218,25 +244,40 @@ TEST_F(THauptfensterTest, StartsOnTheRealDataFolderAndShowsTheBatchRenderersMap)
     const TPixelGraphic& karte = H->HauptPGImage->Picture();
     ASSERT_EQ(karte.Width(), AktuelleEinstellungen.Breite);
 
-    // The batch renderer computes the same settings into the same picture.
-    const std::string obl = Ordner.Unter("Welt.OBL");
-    const std::string png = Ordner.Unter("Welt.png");
-    EinstellungsDateiSchreiben(obl, AktuelleEinstellungen);
-    QProcess p;
-    p.start(QString::fromStdString(programm + "/orbilithon-render"),
-            {"--root", QString::fromStdString(programm), QString::fromStdString(obl),
-             QString::fromStdString(png)});
-    ASSERT_TRUE(p.waitForFinished(120000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    TPixelGraphic gerechnet;
-    BildLaden(png, gerechnet);
-    ASSERT_EQ(gerechnet.Width(), karte.Width());
-    ASSERT_EQ(gerechnet.Height(), karte.Height());
-    int64_t verschieden = 0;
-    for (int y = 0; y < karte.Height(); ++y)
-        for (int x = 0; x < karte.Width(); ++x)
-            verschieden += gerechnet.Pixel(x, y) != karte.Pixel(x, y);
-    EXPECT_EQ(verschieden, 0);
+    // The batch renderer computes the same settings into the same picture: the world map, and a map
+    // of Europe with towns, borders and lakes.
+    auto vergleichen = [&](const char* name) {
+        SCOPED_TRACE(name);
+        const std::string obl = Ordner.Unter(std::string(name) + ".OBL");
+        const std::string png = Ordner.Unter(std::string(name) + ".png");
+        EinstellungsDateiSchreiben(obl, AktuelleEinstellungen);
+        QProcess p;
+        p.start(QString::fromStdString(programm + "/orbilithon-render"),
+                {"--root", QString::fromStdString(programm), QString::fromStdString(obl),
+                 QString::fromStdString(png)});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        TPixelGraphic gerechnet;
+        BildLaden(png, gerechnet);
+        const TPixelGraphic& k = H->HauptPGImage->Picture();
+        ASSERT_EQ(gerechnet.Width(), k.Width());
+        ASSERT_EQ(gerechnet.Height(), k.Height());
+        int64_t verschieden = 0;
+        for (int y = 0; y < k.Height(); ++y)
+            for (int x = 0; x < k.Width(); ++x)
+                verschieden += gerechnet.Pixel(x, y) != k.Pixel(x, y);
+        EXPECT_EQ(verschieden, 0);
+    };
+    vergleichen("Welt");
+    TypVorgabeSetzen(5);
+    TGeoRechteck& a = AktuelleEinstellungen.Ausschnitt;
+    a.LonMin = -12;
+    a.LonMax = 35;
+    a.LatMin = -62;
+    a.LatMax = -35;
+    Befehl(&THauptFenster::EinpassenButtonClick);
+    ASSERT_TRUE(Meldungen.empty());
+    vergleichen("Europa");
     // And the picture view shows the map.
     const TPixelGraphic& puffer = H->HauptPGImageBuffer->Picture();
     for (int y = 0; y < puffer.Height(); y += 5)
