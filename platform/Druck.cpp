@@ -2,6 +2,8 @@
 
 #include "platform/Fehler.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
@@ -76,9 +78,13 @@ TPrinter& Printer() {
     return *drucker;
 }
 
-bool PrintDialogExecute(QWidget* eltern) {
+bool PrintDialogExecute(QWidget* eltern, const std::string& Vorschlag) {
     if (DruckDialogAntwort) return DruckDialogAntwort(Printer());
-    QPrintDialog dialog(&Printer().QtDrucker(), eltern);
+    QPrinter& drucker = Printer().QtDrucker();
+    const QString datei = drucker.outputFileName();
+    if (datei.isEmpty() || QFileInfo(datei).isDir())
+        drucker.setOutputFileName(QDir::home().filePath(QString::fromStdString(Vorschlag) + ".pdf"));
+    QPrintDialog dialog(&drucker, eltern);
     dialog.setOption(QAbstractPrintDialog::PrintToFile);
     return dialog.exec() == QDialog::Accepted;
 }

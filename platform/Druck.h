@@ -51,9 +51,9 @@ private:
 // The one printer object of the program (created on first use; the application must exist).
 TPrinter& Printer();
 
-// The main window's print dialog: the user chooses the printer, a PDF file and the copies. False when
-// cancelled.
-bool PrintDialogExecute(QWidget* eltern);
+// The main window's print dialog: the user chooses the printer, a PDF file and the copies. A PDF file
+// not yet named is offered as Vorschlag + ".pdf" in the user's home folder. False when cancelled.
+bool PrintDialogExecute(QWidget* eltern, const std::string& Vorschlag);
 // When set, answers the print dialog in the user's place (tests: a PDF file as the output).
 extern std::function<bool(TPrinter&)> DruckDialogAntwort;
 

@@ -141,7 +141,7 @@ void KarteDrucken() {
         MessageDlg("The printer is busy at the moment. Try again later.", mtInformation, mkOK);
         return;
     }
-    if (!PrintDialogExecute(HauptFenster)) return;
+    if (!PrintDialogExecute(HauptFenster, KartenName)) return;
     try {
         VorschauErzeugen();
         VorschauAktualisieren();
