@@ -4,6 +4,7 @@
 #include "model/Hilfen.h"
 #include "platform/Bilddatei.h"
 #include "platform/Datei.h"
+#include "platform/SchriftQt.h"
 
 #include <QFont>
 #include <QFrame>
@@ -117,13 +118,13 @@ QImage Titelbild() {
     QPainter maler(&bild);
     maler.setRenderHint(QPainter::Antialiasing);
     maler.setRenderHint(QPainter::TextAntialiasing);
-    QFont gross("Arial");
+    QFont gross(SchriftFamilie("Arial"));
     gross.setPixelSize(34);
     gross.setBold(true);
     maler.setFont(gross);
     maler.setPen(QColor(235, 240, 255));
     maler.drawText(QRect(200, 50, 195, 50), Qt::AlignCenter, "Orbilithon");
-    QFont klein("Arial");
+    QFont klein(SchriftFamilie("Arial"));
     klein.setPixelSize(13);
     maler.setFont(klein);
     maler.setPen(QColor(170, 190, 230));
@@ -135,7 +136,7 @@ QImage Titelbild() {
 TProgrammInfoFenster::TProgrammInfoFenster(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowTitle("Info about Orbilithon");
-    setFont(QFont("Arial"));
+    setFont(QFont(SchriftFamilie("Arial")));
     setFixedSize(418, 256);
     Panel = new QFrame(this);
     Panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
