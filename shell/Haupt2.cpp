@@ -8,6 +8,7 @@
 #include "model/Zustand.h"
 #include "platform/Ansi.h"
 #include "platform/Meldungen.h"
+#include "platform/SchriftQt.h"
 #include "shell/Befehle.h"
 #include "shell/Kartenansicht.h"
 #include "shell/Lauftext.h"
@@ -264,7 +265,7 @@ void THauptFenster::ClientAnpassen() const {
 }
 
 void THauptFenster::LayoutErzeugen() {
-    QFont schrift("MS Sans Serif");
+    QFont schrift(SchriftFamilie("MS Sans Serif"));
     schrift.setPixelSize(11);
     setFont(schrift);
     Client = new QWidget(this);
