@@ -1,6 +1,7 @@
 #include "shell/Befehle.h"
 
 #include "compute/Berechnung.h"
+#include "dialogs/Dialoge.h"
 #include "model/Ausschnitt.h"
 #include "model/Kartenmitte.h"
 #include "model/Projektion.h"
@@ -250,6 +251,7 @@ void THauptFenster::LegendeSchalterClick() {
 
 void THauptFenster::AusschnittButtonClick() {
     LauftextAnhalten();
+    KartenausschnittAusfuehren(); // runs its own ready check and computes
 }
 
 void THauptFenster::Kartenausschnitt1Click() {
@@ -259,21 +261,25 @@ void THauptFenster::Kartenausschnitt1Click() {
 void THauptFenster::KartenabmessungenClick() {
     if (!BerechnungBereit()) return;
     LauftextAnhalten();
+    if (KartenAbmessungenAusfuehren()) Berechnen();
 }
 
 void THauptFenster::Kartenprojektion1Click() {
     if (!BerechnungBereit()) return;
     LauftextAnhalten();
+    if (KartenprojektionAusfuehren()) Berechnen();
 }
 
 void THauptFenster::Kartentyp2Click() {
     if (!BerechnungBereit()) return;
     LauftextAnhalten();
+    if (KartentypAusfuehren()) Berechnen();
 }
 
 void THauptFenster::KartentypClick() {
     if (!BerechnungBereit()) return;
     LauftextAnhalten();
+    if (BenutzerKartentypAusfuehren()) Berechnen();
 }
 
 void THauptFenster::Hilfethemen1Click() {

@@ -1,5 +1,6 @@
 #include "shell/Kartenansicht.h"
 
+#include "dialogs/Kartentyp.h"
 #include "model/Ausschnitt.h"
 #include "model/Texte.h"
 #include "platform/Arith.h"
@@ -117,11 +118,11 @@ void THauptFensterZugang::VertScrollPosSetzen(int32_t position) {
 }
 
 int32_t THauptFensterZugang::VorschauWidth() const {
-    return 0;
+    return VorschauBildBreite;
 }
 
 int32_t THauptFensterZugang::VorschauHeight() const {
-    return 0;
+    return VorschauBildHoehe;
 }
 
 void THauptFensterZugang::RueckgaengigButtonZeigen() {

@@ -2,6 +2,7 @@
 
 #include "compute/Berechnung.h"
 #include "compute/KartenZeichnenInfo.h"
+#include "dialogs/Dialoge.h"
 #include "geodata/Datendateien.h"
 #include "layers/Edit.h"
 #include "model/Kartenmitte.h"
@@ -65,6 +66,9 @@ void FormulareErzeugen() {
     if (!DruckFenster) DruckFenster = new TDruckFenster(HauptFenster);
     if (!EditForm) EditForm = new TEditForm(HauptFenster);
     if (!LegendeFenster) LegendeFenster = new TLegendeFenster(HauptFenster);
+    DialogHaken.BerechnungBereit = &BerechnungBereit;
+    DialogHaken.HauptPGImage = [] { return static_cast<TPGImage*>(HauptFenster->HauptPGImage); };
+    DialogeErzeugen();
 }
 
 void KartenansichtErzeugen() {

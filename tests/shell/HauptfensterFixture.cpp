@@ -3,6 +3,7 @@
 
 #include "compute/GelaendePixel.h"
 #include "compute/KartenZeichnenInfo.h"
+#include "dialogs/Dialoge.h"
 #include "layers/Edit.h"
 #include "model/Zustand.h"
 #include "platform/Datei.h"
@@ -113,6 +114,11 @@ void THauptfensterTest::TearDown() {
     ProgrammEndeFenster = nullptr;
     LegendeFenster = nullptr;
     EditForm = nullptr;
+    KartenAbmessungenFenster = nullptr;
+    KartentypFenster = nullptr;
+    TypDefinierenFenster = nullptr;
+    KartenprojektionsFenster = nullptr;
+    KartenausschnittForm = nullptr;
     ProgrammInfoFenster = nullptr;
     MeldungsAntwort = nullptr;
     DateiDialogAntwort = nullptr;
