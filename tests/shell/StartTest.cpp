@@ -241,8 +241,7 @@ TEST_F(THauptfensterTest, StartsOnTheRealDataFolderAndShowsTheBatchRenderersMap)
     ASSERT_TRUE(KarteAngezeigt);
     ASSERT_TRUE(Meldungen.empty()) << Meldungen.front().Text;
     EXPECT_LT(sekunden, 30.0);
-    const TPixelGraphic& karte = H->HauptPGImage->Picture();
-    ASSERT_EQ(karte.Width(), AktuelleEinstellungen.Breite);
+    ASSERT_EQ(H->HauptPGImage->Picture().Width(), AktuelleEinstellungen.Breite);
 
     // The batch renderer computes the same settings into the same picture: the world map, and a map
     // of Europe with towns, borders and lakes.
@@ -279,6 +278,7 @@ TEST_F(THauptfensterTest, StartsOnTheRealDataFolderAndShowsTheBatchRenderersMap)
     ASSERT_TRUE(Meldungen.empty());
     vergleichen("Europa");
     // And the picture view shows the map.
+    const TPixelGraphic& karte = H->HauptPGImage->Picture();
     const TPixelGraphic& puffer = H->HauptPGImageBuffer->Picture();
     for (int y = 0; y < puffer.Height(); y += 5)
         for (int x = 0; x < puffer.Width(); x += 5)
