@@ -1,33 +1,22 @@
 #include "dialogs/DialogBasis.h"
 
 #include "platform/Ansi.h"
+#include "platform/HilfeFenster.h"
+#include "platform/Meldungen.h"
 #include "platform/SchriftQt.h"
-
-#include <QApplication>
-#include <QMessageBox>
 
 TDialogHaken DialogHaken;
 
 void DialogHilfe(int32_t Kontext) {
-    if (DialogHaken.Hilfe) DialogHaken.Hilfe(Kontext);
+    HilfeKontextZeigen(Kontext);
 }
-
-namespace {
-
-void MeldungsBox(const std::string& text, TMeldungsArt art) {
-    QWidget* eltern = QApplication::activeModalWidget();
-    if (!eltern && DialogHaken.Hauptfenster) eltern = DialogHaken.Hauptfenster();
-    QMessageBox box(art == maFehler ? QMessageBox::Critical : QMessageBox::Information, "Orbilithon",
-                    QString::fromStdString(text), QMessageBox::Ok, eltern);
-    box.exec();
-}
-
-} // namespace
-
-std::function<void(const std::string& Text, TMeldungsArt Art)> DialogMeldung = MeldungsBox;
 
 void MeldungZeigen(const std::string& Text, TMeldungsArt Art) {
-    if (DialogMeldung) DialogMeldung(Text, Art);
+    MessageBox(Text, "Orbilithon", mkOK, Art == maFehler ? msFehler : msInformation);
+}
+
+QWidget* DialogEltern() {
+    return MeldungsFenster();
 }
 
 void Behandeln(const std::function<void()>& handler) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the map settings dialogs share: the form base (a modal dialog that FensterZentrieren can place,
-// shown through a replaceable call so that its logic runs without a screen), the few things the
-// dialogs need of the main window, which is built above them, the messages to the user, and the
+// shown through a replaceable call so that its logic runs without a screen), the two things the
+// dialogs need of the main window, which is built above them, help and messages to the user, and the
 // conversion of the program's Windows-1252 texts to the widgets' texts.
 #include "model/Zustand.h"
 
@@ -15,28 +15,23 @@
 class QWidget;
 class TPGImage;
 
-// The main window fills these in once it exists; each one left empty does nothing (a question answers
-// True, a view is none), so that the dialogs also run without a main window (tests).
+// What the dialogs need of the main window, which is built above them; the main window fills these in
+// once it exists. Left empty, the ready check answers True and a main map has no view (tests).
 struct TDialogHaken {
-    // Shows the help topic of a context number.
-    std::function<void(int32_t Kontext)> Hilfe;
     // The ready check of the map commands: False while a computation runs; otherwise the current
     // settings become the previous copy.
     std::function<bool()> BerechnungBereit;
     // The main map view, the target of a main-map computation.
     std::function<TPGImage*()> HauptPGImage;
-    // The window the dialogs belong to.
-    std::function<QWidget*()> Hauptfenster;
 };
 extern TDialogHaken DialogHaken;
 
-// The help topic of a dialog's context number, through DialogHaken.Hilfe.
+// Shows the help topic of a dialog's context number (the help window of the platform).
 void DialogHilfe(int32_t Kontext);
 
-// How a message (UTF-8) reaches the user: a message box titled "Orbilithon" with an OK button, as an
-// error or as a notice. Tests replace it with a recorder.
+// A message (UTF-8) to the user: the message box titled "Orbilithon" with an OK button, as an error
+// or as a notice.
 enum TMeldungsArt { maHinweis, maFehler };
-extern std::function<void(const std::string& Text, TMeldungsArt Art)> DialogMeldung;
 void MeldungZeigen(const std::string& Text, TMeldungsArt Art = maHinweis);
 
 // Runs an event handler of a dialog: a failure it raises reaches the user as an error message instead
@@ -46,6 +41,9 @@ void Behandeln(const std::function<void()>& handler);
 // Windows-1252 program texts to the widgets' texts and back.
 QString AnsiQ(const std::string& text);
 std::string QAnsi(const QString& text);
+
+// The window the dialogs belong to: the main window (the owner of the messages), none without one.
+QWidget* DialogEltern();
 
 // A settings dialog: modal, a dialog border without system buttons, centred over the main window when
 // it runs. ModalZeigen shows it and returns its result (QDialog::Accepted for OK); tests put their own

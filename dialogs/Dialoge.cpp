@@ -6,7 +6,7 @@
 #include <QRadioButton>
 
 void DialogeErzeugen() {
-    QWidget* eltern = DialogHaken.Hauptfenster ? DialogHaken.Hauptfenster() : nullptr;
+    QWidget* eltern = DialogEltern();
     if (!KartenAbmessungenFenster) KartenAbmessungenFenster = new TKartenAbmessungenFenster(eltern);
     if (!KartentypFenster) KartentypFenster = new TKartentypFenster(eltern);
     if (!TypDefinierenFenster) TypDefinierenFenster = new TTypDefinierenFenster(eltern);

@@ -8,7 +8,7 @@
 #include "dialogs/KartentypDefinieren.h"
 
 // Creates the forms that do not exist yet, in the order of the start-up (size, map type, map-type
-// editor, projection, extracts), as dialogs of DialogHaken.Hauptfenster, and connects the computation's
+// editor, projection, extracts), as dialogs of the main window, and connects the computation's
 // hand-over to the preview dialogs: it disables their OK buttons and choices while it runs and mirrors
 // a finished preview into the other dialog.
 void DialogeErzeugen();

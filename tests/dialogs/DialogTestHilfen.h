@@ -1,8 +1,14 @@
 #pragma once
 // Shared pieces of the dialog tests: a world map as the current settings, a recorder of the messages
 // and help topics the dialogs show, and comparing records byte for byte.
+#include "TestHilfen.h"
 #include "dialogs/DialogBasis.h"
 #include "model/Einstellungen.h"
+#include "platform/HilfeFenster.h"
+#include "platform/Meldungen.h"
+
+#include <QTextBrowser>
+#include <QUrl>
 
 #include <cstdint>
 #include <cstring>
@@ -27,31 +33,46 @@ inline bool GleicheBytes(const TKartenEinstellungen& a, const TKartenEinstellung
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-// Records the messages and help topics while it lives, and puts the hooks back at its end.
+// Answers the messages in the user's place and records them, and points the help at a help file of
+// its own, while it lives; puts the answers, the help file and the main window's hooks back at its end.
 class TDialogProtokoll {
 public:
-    TDialogProtokoll() {
-        alteMeldung_ = DialogMeldung;
-        altesHaken_ = DialogHaken;
-        DialogMeldung = [this](const std::string& text, TMeldungsArt art) {
-            Meldungen.push_back(text);
-            Arten.push_back(art);
+    TDialogProtokoll() : alteAntwort_(MeldungsAntwort), alteHilfe_(HilfeDatei()), altesHaken_(DialogHaken) {
+        MeldungsAntwort = [this](const TMeldung& m) {
+            Meldungen.push_back(m.Text);
+            Arten.push_back(m.Symbol == msFehler ? maFehler : maHinweis);
+            Titel.push_back(m.Titel);
+            return int32_t(mrOk);
         };
-        DialogHaken.Hilfe = [this](int32_t kontext) { Hilfen.push_back(kontext); };
+        std::string html = "<html><body>";
+        for (int32_t k : {160, 190, 210, 220, 230, 240, 250, 260, 270, 280, 290, 370, 420})
+            html += "<p><a name=\"kontext" + std::to_string(k) + "\">" + std::to_string(k) + "</a></p>";
+        HilfeDateiSetzen(ordner_.Schreiben("Orbilithon.html", html + "</body></html>"));
     }
     ~TDialogProtokoll() {
-        DialogMeldung = alteMeldung_;
+        MeldungsAntwort = alteAntwort_;
+        HilfeDateiSetzen(alteHilfe_);
         DialogHaken = altesHaken_;
     }
     TDialogProtokoll(const TDialogProtokoll&) = delete;
     TDialogProtokoll& operator=(const TDialogProtokoll&) = delete;
 
+    // The context number of the help topic shown last, 0 when none was shown.
+    static int32_t Hilfe() {
+        QTextBrowser* b = HilfeBrowser();
+        if (!b) return 0;
+        const QString anker = b->source().fragment();
+        return anker.startsWith("kontext") ? anker.mid(7).toInt() : 0;
+    }
+
     std::vector<std::string> Meldungen;
     std::vector<TMeldungsArt> Arten;
-    std::vector<int32_t> Hilfen;
+    std::vector<std::string> Titel;
 
 private:
-    std::function<void(const std::string&, TMeldungsArt)> alteMeldung_;
+    TTempOrdner ordner_;
+    std::function<int32_t(const TMeldung&)> alteAntwort_;
+    std::string alteHilfe_;
     TDialogHaken altesHaken_;
 };
 

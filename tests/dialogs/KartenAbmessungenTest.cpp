@@ -246,7 +246,7 @@ TEST_F(KartenAbmessungenTest, ArrowsWrapAndHelpShowsItsTopic) {
     pfeile.Druecken(true);
     EXPECT_EQ(pfeile.Position, -30000);
     form.Button3->click();
-    EXPECT_EQ(protokoll.Hilfen, std::vector<int32_t>{370});
+    EXPECT_EQ(TDialogProtokoll::Hilfe(), 370);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 // taken into the current map and computed, damaged extract files refused whole, a missing folder, the
 // double click and the ready check.
 #include "DialogTestHilfen.h"
-#include "TestHilfen.h"
 
 #include "dialogs/Dialoge.h"
 #include "dialogs/KartentypVorgaben.h"
@@ -175,6 +174,8 @@ TEST_F(KartenausschnittTest, MissingFolderIsAnErrorInDataAccess) {
     EXPECT_FALSE(AusschnittBaumGefuellt);
     ASSERT_EQ(protokoll.Meldungen.size(), 1u);
     EXPECT_EQ(protokoll.Meldungen[0], "Error in data access. Maybe you started Orbilithon via a network.");
+    EXPECT_EQ(protokoll.Titel[0], "Orbilithon");
+    EXPECT_EQ(protokoll.Arten[0], maFehler);
     // The next opening fills again, without listing an extract twice.
     std::filesystem::create_directories(ordner.Unter("Predefined/Pole maps"));
     Ausfuehren([] {}, false);
@@ -207,7 +208,7 @@ TEST_F(KartenausschnittTest, DoubleClickOnAnExtractIsOk) {
         },
         false);
     form().HelpButton->click();
-    EXPECT_EQ(protokoll.Hilfen, std::vector<int32_t>{160});
+    EXPECT_EQ(TDialogProtokoll::Hilfe(), 160);
 }
 
 } // namespace

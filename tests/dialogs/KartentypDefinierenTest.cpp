@@ -297,7 +297,7 @@ TEST_F(TypDefinierenTest, HelpShowsTheTopicOfTheOpenSheet) {
     for (const auto& [blatt, kontext] : faelle) {
         form.PageControl1->setCurrentWidget(blatt);
         form.Button3->click();
-        EXPECT_EQ(protokoll.Hilfen.back(), kontext);
+        EXPECT_EQ(TDialogProtokoll::Hilfe(), kontext);
     }
     form.PageControl1->setCurrentWidget(form.LandBox);
 }

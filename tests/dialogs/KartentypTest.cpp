@@ -304,8 +304,9 @@ TEST_F(VorschauTest, ProjectionClicksPreviewAndCancelKeepsTheProjection) {
 
 TEST_F(VorschauTest, HelpTopicsOfThePreviewDialogs) {
     KartentypFenster->Button3->click();
+    EXPECT_EQ(TDialogProtokoll::Hilfe(), 210);
     KartenprojektionsFenster->Button3->click();
-    EXPECT_EQ(protokoll.Hilfen, (std::vector<int32_t>{210, 190}));
+    EXPECT_EQ(TDialogProtokoll::Hilfe(), 190);
 }
 
 } // namespace
