@@ -5,6 +5,10 @@
 #include "platform/Meldungen.h"
 #include "platform/SchriftQt.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+
 TDialogHaken DialogHaken;
 
 void DialogHilfe(int32_t Kontext) {
@@ -46,6 +50,20 @@ TDialogForm::TDialogForm(QWidget* parent)
     ModalZeigen = [this] { return exec(); };
 }
 
+void TDialogForm::FormLinksObenSetzen(int32_t left, int32_t top) {
+    QScreen* bildschirm = QGuiApplication::screenAt(QPoint(left + width() / 2, top + height() / 2));
+    if (!bildschirm) bildschirm = QGuiApplication::primaryScreen();
+    if (bildschirm) {
+        const QRect frei = bildschirm->availableGeometry();
+        left = std::max(frei.left(), std::min(left, frei.right() + 1 - width()));
+        top = std::max(frei.top(), std::min(top, frei.bottom() + 1 - height()));
+    }
+    move(left, top);
+}
+
 void TDialogForm::Zentrieren() {
+    // A form not yet shown has not been laid out: take its size from its layout first, so that its
+    // centre and not its top-left quarter lies over the main window.
+    if (!isVisible()) adjustSize();
     FensterZentrieren(*this);
 }

@@ -56,7 +56,9 @@ public:
 
     int32_t FormWidth() const override { return width(); }
     int32_t FormHeight() const override { return height(); }
-    void FormLinksObenSetzen(int32_t left, int32_t top) override { move(left, top); }
+    // Moves the form, kept on the screen it lands on: a dialog larger than a small main window would
+    // otherwise hang over the screen's edge.
+    void FormLinksObenSetzen(int32_t left, int32_t top) override;
 
     // Centres the dialog over the main window (its size is fixed by its layout first).
     void Zentrieren();
