@@ -55,6 +55,13 @@ int32_t Hoehe(const TSmoothZeichensatz& satz, const std::string& text) {
     return RoundInt(double(summe) / double(text.size()));
 }
 
+// A colour value of the blend: a system colour (top bit set) is named by the low 31 bits, so that an
+// index beyond the system's colours gives black, as the system's colour query answers for it.
+int32_t MischFarbe(int32_t farbe) {
+    if (farbe >= 0) return farbe;
+    return SystemFarbWert(farbe & 0x7FFFFFFF);
+}
+
 // The range [a, e) of offsets i in [0, n) with 0 <= start + i < grenze.
 void Schnitt(int64_t start, int64_t n, int64_t grenze, int64_t& a, int64_t& e) {
     a = std::max<int64_t>(0, -start);
@@ -268,7 +275,7 @@ void SmoothTextOut(TCanvas& Canvas, int32_t X, int32_t Y, const std::string& Tex
     // The background.
     if (Canvas.Brush.Style == bsSolid) {
         TFarbanteile hg;
-        ColorToRGB(SystemFarbe(Canvas.Brush.Color), hg);
+        ColorToRGB(MischFarbe(Canvas.Brush.Color), hg);
         FastBMPFuellen(*TextAusgabeBMP, 0, 0, TextBreite, TextHoehe, hg);
     } else {
         BitBlt(TextAusgabeBMP->DC(), 0, 0, TextBreite, TextHoehe, Canvas, X, Y);
@@ -276,7 +283,7 @@ void SmoothTextOut(TCanvas& Canvas, int32_t X, int32_t Y, const std::string& Tex
 
     // The ink over it.
     TFarbanteile c;
-    ColorToRGB(SystemFarbe(Canvas.Font.Color), c);
+    ColorToRGB(MischFarbe(Canvas.Font.Color), c);
     const int32_t kanal[3] = {c.B, c.G, c.R};
     for (int64_t j = y0; j < y1; ++j) {
         uint8_t* d = TextAusgabeBMP->Rows[std::size_t(j)] + 3 * x0;

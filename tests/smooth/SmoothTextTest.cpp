@@ -92,6 +92,14 @@ TEST_F(SmoothText, MischungDerDeckung) {
          clWhite,
          true,
          {clWhite, 0x7F7F7F, 0x000000, SystemFarbe(clWindowText)}},
+        // A system colour is named by all 31 bits below the top one: an index beyond the table is
+        // black, for the ink as for a solid background (not the entry of its low byte).
+        {"Systemfarbe ausserhalb",
+         int32_t(0x8000010Eu),
+         clWhite,
+         true,
+         {clWhite, 0x7F7F7F, 0x000000, clBlack}},
+        {"Hintergrund ausserhalb", clRed, int32_t(0x80000105u), true, {clBlack, 0x00007E, 0x0000FD, clRed}},
     };
     for (const Fall& f : faelle) {
         TPixelGraphic bild(6, 3);
