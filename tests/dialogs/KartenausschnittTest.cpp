@@ -151,8 +151,12 @@ TEST_F(KartenausschnittTest, DamagedExtractIsRefusedWhole) {
     TKartenEinstellungen projektion = Ausschnitt(0, 0, paPlateCarree);
     projektion.Projektion = TProjektionsArt(9);
     Schreiben("Marine charts/Projektion.OBL", projektion);
+    // Finite borders whose spans are not: no picture size fits them.
+    TKartenEinstellungen riesig = Ausschnitt(0, 0, paPlateCarree);
+    riesig.Ausschnitt = {-1e308, 1e308, -1e308, 1e308};
+    Schreiben("Marine charts/Riesig.OBL", riesig);
     const TKartenEinstellungen vorher = AktuelleEinstellungen;
-    for (const char* name : {"Kurz", "Ungueltig", "Projektion"}) {
+    for (const char* name : {"Kurz", "Ungueltig", "Projektion", "Riesig"}) {
         SCOPED_TRACE(name);
         protokoll.Meldungen.clear();
         Ausfuehren([&] { Waehlen("Marine charts", name); });
