@@ -172,7 +172,8 @@ void TKartenausschnittForm::KartenausschnittAusfuehren() {
             return;
         }
     }
-    // The dialog is centred on the screen.
+    // The dialog is centred on the screen, at the size its layout gives it when it is shown.
+    if (!isVisible()) adjustSize();
     if (const QScreen* schirm = QApplication::primaryScreen())
         move(schirm->geometry().center() - QPoint(width() / 2, height() / 2));
     if (ModalZeigen() != QDialog::Accepted) return;

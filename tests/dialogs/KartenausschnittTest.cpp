@@ -9,7 +9,10 @@
 #include "platform/Datei.h"
 #include "platform/PGImage.h"
 
+#include <QApplication>
+#include <QLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 #include <cstring>
 #include <filesystem>
@@ -213,6 +216,16 @@ TEST_F(KartenausschnittTest, DoubleClickOnAnExtractIsOk) {
         false);
     form().HelpButton->click();
     EXPECT_EQ(TDialogProtokoll::Hilfe(), 160);
+}
+
+TEST_F(KartenausschnittTest, DialogIsCentredOnTheScreen) {
+    Ausfuehren(
+        [&] {
+            form().layout()->activate(); // the size it is shown at
+            const QPoint mitte = QApplication::primaryScreen()->geometry().center();
+            EXPECT_LE((form().geometry().center() - mitte).manhattanLength(), 2);
+        },
+        false);
 }
 
 } // namespace
