@@ -570,7 +570,7 @@ void TTypDefinierenFenster::FormMouseMove() {
 
 bool TTypDefinierenFenster::eventFilter(QObject* objekt, QEvent* ereignis) {
     if (ereignis->type() == QEvent::MouseMove) FormMouseMove();
-    if (ereignis->type() == QEvent::FocusOut) {
+    if (FeldVerlassen(ereignis)) {
         for (bool land : {true, false})
             for (QLineEdit* edit : land ? LandStufenEdits : WasserStufenEdits)
                 if (edit && objekt == edit) {
