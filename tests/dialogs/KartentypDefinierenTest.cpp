@@ -176,6 +176,28 @@ TEST_F(TypDefinierenTest, TypedBandLimitsChangeBothNeighbours) {
     EXPECT_EQ(double(AktuelleEinstellungen.LandStufen[5].Bis), 1500.0);
 }
 
+TEST_F(TypDefinierenTest, EnterOnABandLimitTakesItWithOk) {
+    // Enter ends the editor through OK while the edit still has the focus.
+    QLineEdit* edit = nullptr;
+    const auto enter = [&](const QString& text) {
+        return [&, text] {
+            form.setResult(QDialog::Rejected);
+            edit = form.LandStufenEdits[6];
+            edit->setText(text);
+            edit->setFocus();
+            form.accept();
+            return form.result();
+        };
+    };
+    form.ModalZeigen = enter("40000"); // refused: the editor stays open
+    EXPECT_FALSE(form.TypDefinierenAusfuehren(AktuelleEinstellungen));
+    EXPECT_EQ(protokoll.Meldungen.size(), 1u);
+    form.ModalZeigen = enter("1600");
+    EXPECT_TRUE(form.TypDefinierenAusfuehren(AktuelleEinstellungen));
+    EXPECT_EQ(double(AktuelleEinstellungen.LandStufen[6].Von), 1600.0);
+    EXPECT_EQ(double(AktuelleEinstellungen.LandStufen[5].Bis), 1600.0);
+}
+
 TEST_F(TypDefinierenTest, ATableWithoutActiveBandsShowsNoLimits) {
     for (auto& s : AktuelleEinstellungen.LandStufen)
         s.Aktiv = false;
