@@ -5,6 +5,7 @@
 #include "platform/Meldungen.h"
 #include "platform/SchriftQt.h"
 
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
@@ -29,6 +30,12 @@ void Behandeln(const std::function<void()>& handler) {
     } catch (const std::exception& e) {
         MeldungZeigen(e.what(), maFehler);
     }
+}
+
+bool FeldVerlassen(const QEvent* ereignis) {
+    if (ereignis->type() != QEvent::FocusOut) return false;
+    const Qt::FocusReason grund = static_cast<const QFocusEvent*>(ereignis)->reason();
+    return grund != Qt::ActiveWindowFocusReason && grund != Qt::PopupFocusReason;
 }
 
 QString AnsiQ(const std::string& text) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+class QEvent;
 class QWidget;
 class TPGImage;
 
@@ -37,6 +38,11 @@ void MeldungZeigen(const std::string& Text, TMeldungsArt Art = maHinweis);
 // Runs an event handler of a dialog: a failure it raises reaches the user as an error message instead
 // of leaving the event loop.
 void Behandeln(const std::function<void()>& handler);
+
+// Whether an event is a control being left: the focus moving to another control. The window losing
+// its activation (another window, a message or a colour dialog over it) or a popup menu opening over
+// the control leaves the focus where it is, and the control is not left.
+bool FeldVerlassen(const QEvent* ereignis);
 
 // Windows-1252 program texts to the widgets' texts and back.
 QString AnsiQ(const std::string& text);

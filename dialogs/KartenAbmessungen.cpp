@@ -229,7 +229,7 @@ TKartenAbmessungenFenster::~TKartenAbmessungenFenster() {
 }
 
 bool TKartenAbmessungenFenster::eventFilter(QObject* objekt, QEvent* ereignis) {
-    if (ereignis->type() == QEvent::FocusOut) {
+    if (FeldVerlassen(ereignis)) {
         if (objekt == BreiteEdit) Behandeln([this] { BreiteEditExit(); });
         if (objekt == HoeheEdit) Behandeln([this] { HoeheEditExit(); });
     }

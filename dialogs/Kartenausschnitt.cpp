@@ -146,12 +146,20 @@ void TKartenausschnittForm::AusschnittDateiErmitteln(std::string& Datei) {
 
 void AusschnittUebernehmen(const TKartenEinstellungen& Datei) {
     TKartenEinstellungen& e = AktuelleEinstellungen;
-    e.Ausschnitt = Datei.Ausschnitt;
-    e.Projektion = Datei.Projektion;
-    e.ZentrumLon = Datei.ZentrumLon;
-    e.ZentrumLat = Datei.ZentrumLat;
-    e.Breite = KartenbreiteEinpassen();
-    e.Hoehe = KartenhoeheEinpassen();
+    // The fit reads the new extent from the current map; an extent that no size fits leaves the map
+    // as it was, not with the new borders and the old size.
+    const TKartenEinstellungen vorher = e;
+    try {
+        e.Ausschnitt = Datei.Ausschnitt;
+        e.Projektion = Datei.Projektion;
+        e.ZentrumLon = Datei.ZentrumLon;
+        e.ZentrumLat = Datei.ZentrumLat;
+        e.Breite = KartenbreiteEinpassen();
+        e.Hoehe = KartenhoeheEinpassen();
+    } catch (...) {
+        e = vorher;
+        throw;
+    }
 }
 
 void TKartenausschnittForm::KartenausschnittAusfuehren() {
@@ -164,7 +172,8 @@ void TKartenausschnittForm::KartenausschnittAusfuehren() {
             return;
         }
     }
-    // The dialog is centred on the screen.
+    // The dialog is centred on the screen, at the size its layout gives it when it is shown.
+    if (!isVisible()) adjustSize();
     if (const QScreen* schirm = QApplication::primaryScreen())
         move(schirm->geometry().center() - QPoint(width() / 2, height() / 2));
     if (ModalZeigen() != QDialog::Accepted) return;
@@ -174,19 +183,27 @@ void TKartenausschnittForm::KartenausschnittAusfuehren() {
     if (datei.empty() || !FileExists(datei)) return;
     // The extract is read into a record of its own; a damaged file is refused whole, and the current
     // map stays as it was.
+    const auto beschaedigt = [&datei](const Exception& fehler) {
+        MeldungZeigen("The map extract \"" + OhneEndung(ExtractFileName(datei)) +
+                          "\" is damaged and cannot be used.\n\n" + fehler.what(),
+                      maFehler);
+    };
     TKartenEinstellungen gelesen{};
     try {
         EinstellungsDateiLesen(datei, gelesen);
         if (gelesen.Projektion > paAzimutalOrthographisch)
             throw EUngueltigeDatei("unknown projection", datei);
     } catch (const Exception& fehler) {
-        MeldungZeigen("The map extract \"" + OhneEndung(ExtractFileName(datei)) +
-                          "\" is damaged and cannot be used.\n\n" + fehler.what(),
-                      maFehler);
+        beschaedigt(fehler);
         return;
     }
     if (DialogHaken.BerechnungBereit && !DialogHaken.BerechnungBereit()) return;
-    AusschnittUebernehmen(gelesen);
+    try {
+        AusschnittUebernehmen(gelesen);
+    } catch (const Exception& fehler) {
+        beschaedigt(fehler);
+        return;
+    }
     KarteBerechnen(DialogHaken.HauptPGImage ? DialogHaken.HauptPGImage() : nullptr, true);
 }
 

@@ -511,13 +511,13 @@ void TTypDefinierenFenster::WasserFarbImageMouseMove() {
                                          : "");
 }
 
-void TTypDefinierenFenster::StufenEditExit(bool land, QLineEdit* Sender) {
-    if (aktualisiert_ || !einstellungen_) return;
+bool TTypDefinierenFenster::StufenEditExit(bool land, QLineEdit* Sender) {
+    if (aktualisiert_ || !einstellungen_) return true;
     auto& edits = land ? LandStufenEdits : WasserStufenEdits;
     int32_t i = 0;
     for (int32_t k = 1; k <= StufenEditAnzahl; ++k)
         if (edits[k] == Sender) i = k;
-    if (i == 0) return;
+    if (i == 0) return true;
     // A limit outside what a height of the map can hold is refused, and the edit shows the old one.
     int32_t v = 0;
     bool gueltig = true;
@@ -531,7 +531,7 @@ void TTypDefinierenFenster::StufenEditExit(bool land, QLineEdit* Sender) {
         MeldungZeigen(std::string(land ? "A height" : "A depth") +
                           " must lie between -32768 and 32767 metres.",
                       maFehler);
-        return;
+        return false;
     }
     THoehenStufen& stufen = land ? einstellungen_->LandStufen : einstellungen_->WasserStufen;
     const int32_t n = AktiveStufen(stufen);
@@ -539,6 +539,7 @@ void TTypDefinierenFenster::StufenEditExit(bool land, QLineEdit* Sender) {
     if (i > 1) stufen[i - 1].Bis = v;
     Uebernehmen();
     SeiteAktualisieren(land);
+    return true;
 }
 
 void TTypDefinierenFenster::HoeheEditExit(QLineEdit* Sender) {
@@ -570,7 +571,7 @@ void TTypDefinierenFenster::FormMouseMove() {
 
 bool TTypDefinierenFenster::eventFilter(QObject* objekt, QEvent* ereignis) {
     if (ereignis->type() == QEvent::MouseMove) FormMouseMove();
-    if (ereignis->type() == QEvent::FocusOut) {
+    if (FeldVerlassen(ereignis)) {
         for (bool land : {true, false})
             for (QLineEdit* edit : land ? LandStufenEdits : WasserStufenEdits)
                 if (edit && objekt == edit) {
@@ -579,6 +580,15 @@ bool TTypDefinierenFenster::eventFilter(QObject* objekt, QEvent* ereignis) {
                 }
     }
     return TDialogForm::eventFilter(objekt, ereignis);
+}
+
+void TTypDefinierenFenster::accept() {
+    // The OK button takes the focus from a band edit before it ends the editor, Enter does not.
+    bool genommen = true;
+    for (bool land : {true, false})
+        for (QLineEdit* edit : land ? LandStufenEdits : WasserStufenEdits)
+            if (edit && edit == focusWidget()) Behandeln([&] { genommen = StufenEditExit(land, edit); });
+    if (genommen) TDialogForm::accept();
 }
 
 int32_t TTypDefinierenFenster::HilfeKontext() const {

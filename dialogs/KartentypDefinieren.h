@@ -45,6 +45,9 @@ public:
 
     // Runs the editor on the record (both callers pass AktuelleEinstellungen); True on OK.
     bool TypDefinierenAusfuehren(TKartenEinstellungen& Einstellungen);
+    // OK by Enter on a band limit takes the limit as if the edit had been left; a limit refused there
+    // keeps the editor open.
+    void accept() override;
 
     // The outside dialogs, replaceable for tests. Each returns True when the user chose; the name is
     // the dialog's (LandColorDialog, NetzFontDialog, StadtSymbolOpenDialog, ...).
@@ -230,7 +233,8 @@ private:
     void StufenEditorenFreigeben();
     // Draws a sheet's sample and band edits from its band table or colour.
     void SeiteAktualisieren(bool land);
-    void StufenEditExit(bool land, QLineEdit* Sender);
+    // False when the typed limit was refused.
+    bool StufenEditExit(bool land, QLineEdit* Sender);
     void FarbimageMouseDown(bool land, int32_t X);
     // Fills the controls of the overlay sheets from the record.
     void GruppenFuellen();

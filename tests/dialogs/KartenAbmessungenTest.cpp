@@ -6,6 +6,8 @@
 #include "model/Ausschnitt.h"
 #include "model/Projektion.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,6 +105,31 @@ TEST_F(KartenAbmessungenTest, SizeRuleHoldsBothSidesWithinTheLimits) {
             [&] {
                 Tippen(form.BreiteEdit, f.getippt);
                 if (f.verlassen) form.BreiteEditExit();
+                EXPECT_EQ(Breite(), f.breite);
+                EXPECT_EQ(Hoehe(), f.hoehe);
+            },
+            false);
+    }
+}
+
+TEST_F(KartenAbmessungenTest, OnlyLeavingTheFieldAppliesTheLowerLimit) {
+    struct TFall {
+        Qt::FocusReason grund;
+        int32_t breite, hoehe;
+    };
+    const TFall faelle[] = {
+        {Qt::TabFocusReason, 40, 20},
+        {Qt::MouseFocusReason, 40, 20},
+        {Qt::ActiveWindowFocusReason, 5, 2}, // another window came to the front
+        {Qt::PopupFocusReason, 5, 2},        // the field's context menu
+    };
+    for (const TFall& f : faelle) {
+        SCOPED_TRACE(f.grund);
+        Ausfuehren(
+            [&] {
+                Tippen(form.BreiteEdit, "5");
+                QFocusEvent weg(QEvent::FocusOut, f.grund);
+                QApplication::sendEvent(form.BreiteEdit, &weg);
                 EXPECT_EQ(Breite(), f.breite);
                 EXPECT_EQ(Hoehe(), f.hoehe);
             },

@@ -9,7 +9,10 @@
 #include "platform/Datei.h"
 #include "platform/PGImage.h"
 
+#include <QApplication>
+#include <QLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 #include <cstring>
 #include <filesystem>
@@ -151,8 +154,12 @@ TEST_F(KartenausschnittTest, DamagedExtractIsRefusedWhole) {
     TKartenEinstellungen projektion = Ausschnitt(0, 0, paPlateCarree);
     projektion.Projektion = TProjektionsArt(9);
     Schreiben("Marine charts/Projektion.OBL", projektion);
+    // Finite borders whose spans are not: no picture size fits them.
+    TKartenEinstellungen riesig = Ausschnitt(0, 0, paPlateCarree);
+    riesig.Ausschnitt = {-1e308, 1e308, -1e308, 1e308};
+    Schreiben("Marine charts/Riesig.OBL", riesig);
     const TKartenEinstellungen vorher = AktuelleEinstellungen;
-    for (const char* name : {"Kurz", "Ungueltig", "Projektion"}) {
+    for (const char* name : {"Kurz", "Ungueltig", "Projektion", "Riesig"}) {
         SCOPED_TRACE(name);
         protokoll.Meldungen.clear();
         Ausfuehren([&] { Waehlen("Marine charts", name); });
@@ -209,6 +216,16 @@ TEST_F(KartenausschnittTest, DoubleClickOnAnExtractIsOk) {
         false);
     form().HelpButton->click();
     EXPECT_EQ(TDialogProtokoll::Hilfe(), 160);
+}
+
+TEST_F(KartenausschnittTest, DialogIsCentredOnTheScreen) {
+    Ausfuehren(
+        [&] {
+            form().layout()->activate(); // the size it is shown at
+            const QPoint mitte = QApplication::primaryScreen()->geometry().center();
+            EXPECT_LE((form().geometry().center() - mitte).manhattanLength(), 2);
+        },
+        false);
 }
 
 } // namespace

@@ -13,8 +13,10 @@
 #include "platform/EmfSchreiber.h"
 #include "platform/Schrift.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -157,9 +159,43 @@ TEST_F(TypDefinierenTest, TypedBandLimitsChangeBothNeighbours) {
             EXPECT_EQ(form.LandStufenEdits[3]->text(), "250");
             ASSERT_EQ(protokoll.Meldungen.size(), 2u);
             EXPECT_EQ(protokoll.Meldungen[0], "A height must lie between -32768 and 32767 metres.");
+
+            // A colour dialog or another window over the editor does not leave the edit; the focus
+            // moving on does.
+            QLineEdit* edit = form.LandStufenEdits[4];
+            edit->setText("777");
+            QFocusEvent fenster(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(edit, &fenster);
+            EXPECT_EQ(double(AktuelleEinstellungen.LandStufen[4].Von), 500.0);
+            QFocusEvent weiter(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(edit, &weiter);
+            EXPECT_EQ(double(AktuelleEinstellungen.LandStufen[4].Von), 777.0);
+            EXPECT_EQ(double(AktuelleEinstellungen.LandStufen[3].Bis), 777.0);
         },
         true);
     EXPECT_EQ(double(AktuelleEinstellungen.LandStufen[5].Bis), 1500.0);
+}
+
+TEST_F(TypDefinierenTest, EnterOnABandLimitTakesItWithOk) {
+    // Enter ends the editor through OK while the edit still has the focus.
+    QLineEdit* edit = nullptr;
+    const auto enter = [&](const QString& text) {
+        return [&, text] {
+            form.setResult(QDialog::Rejected);
+            edit = form.LandStufenEdits[6];
+            edit->setText(text);
+            edit->setFocus();
+            form.accept();
+            return form.result();
+        };
+    };
+    form.ModalZeigen = enter("40000"); // refused: the editor stays open
+    EXPECT_FALSE(form.TypDefinierenAusfuehren(AktuelleEinstellungen));
+    EXPECT_EQ(protokoll.Meldungen.size(), 1u);
+    form.ModalZeigen = enter("1600");
+    EXPECT_TRUE(form.TypDefinierenAusfuehren(AktuelleEinstellungen));
+    EXPECT_EQ(double(AktuelleEinstellungen.LandStufen[6].Von), 1600.0);
+    EXPECT_EQ(double(AktuelleEinstellungen.LandStufen[5].Bis), 1600.0);
 }
 
 TEST_F(TypDefinierenTest, ATableWithoutActiveBandsShowsNoLimits) {
