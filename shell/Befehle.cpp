@@ -43,6 +43,15 @@ void Berechnen() {
     KarteBerechnen(HauptFenster->HauptPGImage, true);
 }
 
+// The layout after a bar was switched on or off. The view changes its size and its scroll positions
+// with it, so the picture view takes a fresh copy of what is visible now.
+void LeistenAnordnen() {
+    FensterAnordnen();
+    if (KarteAngezeigt) AusschnittKopieren(AktuelleEinstellungen);
+    VerschiebungsButtonsAnordnen();
+    PixelBoxFuellen();
+}
+
 // A menu item's tick, switched by its command.
 void Umschalten(QAction* a) {
     a->setChecked(!a->isChecked());
@@ -227,16 +236,12 @@ void THauptFenster::Beenden1Click() {
 
 void THauptFenster::ArbeitsleisteClick() {
     Umschalten(Arbeitsleiste);
-    FensterAnordnen();
-    VerschiebungsButtonsAnordnen();
-    PixelBoxFuellen();
+    LeistenAnordnen();
 }
 
 void THauptFenster::StatusleisteClick() {
     Umschalten(Statusleiste);
-    FensterAnordnen();
-    VerschiebungsButtonsAnordnen();
-    PixelBoxFuellen();
+    LeistenAnordnen();
 }
 
 void THauptFenster::VerschiebungsschalterClick() {

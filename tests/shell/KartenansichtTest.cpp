@@ -122,3 +122,20 @@ TEST_F(THauptfensterTest, LayoutWithToolBarAndStatusBarOff) {
     EXPECT_TRUE(H->ProgressBar->isVisible());
     EXPECT_TRUE(H->PixelBox->isVisible());
 }
+
+TEST_F(THauptfensterTest, BarTogglesRecopyTheVisiblePart) {
+    Starten();
+    MusterkarteZeigen(AnsichtBreite() + 300, AnsichtHoehe() + 300);
+    H->HauptPGImage->VertScrollBar()->setValue(120);
+    H->HauptPGImage->HorzScrollBar()->setValue(50);
+    for (void (THauptFenster::*umschalten)() :
+         {&THauptFenster::ArbeitsleisteClick, &THauptFenster::StatusleisteClick,
+          &THauptFenster::ArbeitsleisteClick, &THauptFenster::StatusleisteClick}) {
+        Befehl(umschalten);
+        const TPixelGraphic& p = H->HauptPGImageBuffer->Picture();
+        EXPECT_EQ(p.Width(), SichtbareBreite());
+        EXPECT_EQ(p.Height(), SichtbareHoehe());
+        EXPECT_EQ(H->HauptPGImage->LetzteVertPosition, H->HauptPGImage->VertScrollPos());
+        EXPECT_TRUE(ZeigtAusschnitt(*H));
+    }
+}
