@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -140,8 +141,10 @@ void AuswahlUebernehmen() {
     const QRect s = h.HauptPGImageBuffer->Selection();
     const double x0 = s.left() + HorzScrollPosition();
     const double y0 = s.top() + VertScrollPosition();
-    const double W = h.HauptPGImage->Picture().Width();
-    const double H = h.HauptPGImage->Picture().Height();
+    // The last column and row map to the far borders. A map of a single column or row (a settings
+    // file may hold one) has the whole span in that pixel: its divisor is 1, not 0.
+    const double W = std::max(2, h.HauptPGImage->Picture().Width());
+    const double H = std::max(2, h.HauptPGImage->Picture().Height());
     const TGeoRechteck alt = e.Ausschnitt;
     const double spanX = alt.LonMax - alt.LonMin;
     const double spanY = alt.LatMax - alt.LatMin;
