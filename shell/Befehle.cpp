@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -41,6 +42,15 @@ TKartenKennung kennung;
 
 void Berechnen() {
     KarteBerechnen(HauptFenster->HauptPGImage, true);
+}
+
+// The layout after a bar was switched on or off. The view changes its size and its scroll positions
+// with it, so the picture view takes a fresh copy of what is visible now.
+void LeistenAnordnen() {
+    FensterAnordnen();
+    if (KarteAngezeigt) AusschnittKopieren(AktuelleEinstellungen);
+    VerschiebungsButtonsAnordnen();
+    PixelBoxFuellen();
 }
 
 // A menu item's tick, switched by its command.
@@ -131,8 +141,10 @@ void AuswahlUebernehmen() {
     const QRect s = h.HauptPGImageBuffer->Selection();
     const double x0 = s.left() + HorzScrollPosition();
     const double y0 = s.top() + VertScrollPosition();
-    const double W = h.HauptPGImage->Picture().Width();
-    const double H = h.HauptPGImage->Picture().Height();
+    // The last column and row map to the far borders. A map of a single column or row (a settings
+    // file may hold one) has the whole span in that pixel: its divisor is 1, not 0.
+    const double W = std::max(2, h.HauptPGImage->Picture().Width());
+    const double H = std::max(2, h.HauptPGImage->Picture().Height());
     const TGeoRechteck alt = e.Ausschnitt;
     const double spanX = alt.LonMax - alt.LonMin;
     const double spanY = alt.LatMax - alt.LatMin;
@@ -227,16 +239,12 @@ void THauptFenster::Beenden1Click() {
 
 void THauptFenster::ArbeitsleisteClick() {
     Umschalten(Arbeitsleiste);
-    FensterAnordnen();
-    VerschiebungsButtonsAnordnen();
-    PixelBoxFuellen();
+    LeistenAnordnen();
 }
 
 void THauptFenster::StatusleisteClick() {
     Umschalten(Statusleiste);
-    FensterAnordnen();
-    VerschiebungsButtonsAnordnen();
-    PixelBoxFuellen();
+    LeistenAnordnen();
 }
 
 void THauptFenster::VerschiebungsschalterClick() {

@@ -458,7 +458,16 @@ void THauptFenster::HakenSetzen() {
     k.KnoepfeAktualisieren = [] {
         // A cancelled (or failed) main map gives back the map's name, files, modified flag and undo
         // copy with the settings the computation control restored.
-        if (BerechnungAbgebrochen) KartenKennungWiederherstellen();
+        if (BerechnungAbgebrochen) {
+            KartenKennungWiederherstellen();
+            // A resize while the map computed laid the view out and copied the visible part for
+            // the settings of the map that is now given up: the view shows the map it kept.
+            if (KarteAngezeigt) {
+                FensterAnordnen();
+                AusschnittKopieren(AktuelleEinstellungen);
+                VerschiebungsButtonsAnordnen();
+            }
+        }
         KnoepfeAktualisieren();
     };
     k.PufferFarbeSetzen = [this](int32_t farbe) { HauptPGImageBuffer->SetColor(farbe); };

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -248,4 +249,19 @@ TEST_F(THauptfensterTest, SizeQualityFitAndWorldMap) {
     EXPECT_DOUBLE_EQ(e.Ausschnitt.LonMin, -180);
     EXPECT_DOUBLE_EQ(e.Ausschnitt.LatMax, 90);
     EXPECT_FALSE(H->Weltkartebutton->isVisible());
+}
+
+TEST_F(THauptfensterTest, SelectionOnAMapOfOneColumnStaysFinite) {
+    Starten();
+    const double spanne = AktuelleEinstellungen.Ausschnitt.LonMax - AktuelleEinstellungen.Ausschnitt.LonMin;
+    MusterkarteZeigen(1, 200);
+    TPGImage* puffer = H->HauptPGImageBuffer;
+    puffer->SetActionMode(amCreateSelection);
+    Ziehen(puffer, QPoint(0, 20), QPoint(1, 80));
+    Warten();
+    const TGeoRechteck& a = AktuelleEinstellungen.Ausschnitt;
+    for (double g : {a.LonMin, a.LonMax, a.LatMin, a.LatMax})
+        EXPECT_TRUE(std::isfinite(g));
+    EXPECT_NEAR(a.LonMax - a.LonMin, spanne, 1e-9) << "the one column spans the whole width";
+    EXPECT_GT(AktuelleEinstellungen.Breite, 0);
 }

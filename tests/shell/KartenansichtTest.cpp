@@ -4,11 +4,14 @@
 #include "HauptfensterFixture.h"
 #include "model/Zustand.h"
 
+#include "compute/KartenZeichnenInfo.h"
 #include <QAction>
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace {
 
@@ -121,4 +124,46 @@ TEST_F(THauptfensterTest, LayoutWithToolBarAndStatusBarOff) {
     EXPECT_EQ(H->HauptPGImage->y(), mitLeiste);
     EXPECT_TRUE(H->ProgressBar->isVisible());
     EXPECT_TRUE(H->PixelBox->isVisible());
+}
+
+TEST_F(THauptfensterTest, BarTogglesRecopyTheVisiblePart) {
+    Starten();
+    MusterkarteZeigen(AnsichtBreite() + 300, AnsichtHoehe() + 300);
+    H->HauptPGImage->VertScrollBar()->setValue(120);
+    H->HauptPGImage->HorzScrollBar()->setValue(50);
+    for (void (THauptFenster::*umschalten)() :
+         {&THauptFenster::ArbeitsleisteClick, &THauptFenster::StatusleisteClick,
+          &THauptFenster::ArbeitsleisteClick, &THauptFenster::StatusleisteClick}) {
+        Befehl(umschalten);
+        const TPixelGraphic& p = H->HauptPGImageBuffer->Picture();
+        EXPECT_EQ(p.Width(), SichtbareBreite());
+        EXPECT_EQ(p.Height(), SichtbareHoehe());
+        EXPECT_EQ(H->HauptPGImage->LetzteVertPosition, H->HauptPGImage->VertScrollPos());
+        EXPECT_TRUE(ZeigtAusschnitt(*H));
+    }
+}
+
+TEST_F(THauptfensterTest, ACancelledMapAfterAResizeShowsTheMapItKept) {
+    Starten();
+    MusterkarteZeigen(200, 100);
+    PassAnhalten();
+    auto* uhr = new QTimer(qApp);
+    QObject::connect(uhr, &QTimer::timeout, uhr, [this, uhr] {
+        if (KartenZeichnenInfoFenster && KartenZeichnenInfoFenster->isVisible()) {
+            uhr->stop();
+            H->resize(H->width() + 30, H->height() + 20);
+            QCoreApplication::processEvents();
+            KartenZeichnenInfoFenster->AbbruchButton->click();
+            uhr->deleteLater();
+        }
+    });
+    uhr->start(5);
+    Befehl(&THauptFenster::EinpassenButtonClick);
+    Warten();
+    PassFreigeben();
+    ASSERT_EQ(AktuelleEinstellungen.Breite, 200);
+    const TPixelGraphic& p = H->HauptPGImageBuffer->Picture();
+    EXPECT_EQ(p.Width(), 200);
+    EXPECT_EQ(p.Height(), 100);
+    EXPECT_TRUE(ZeigtAusschnitt(*H));
 }

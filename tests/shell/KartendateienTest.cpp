@@ -348,3 +348,28 @@ TEST_F(THauptfensterTest, ShortMapOnTheCommandLineIsReportedAndTheWorldComputed)
     Befehl(&THauptFenster::Speichern1Click);
     EXPECT_EQ(LeseAlles(Ordner.Unter("Maps/Kurz.OBL")).size(), 4000u);
 }
+
+TEST_F(THauptfensterTest, OpeningAMapLargerThanTheWorkAreaAsksToAdaptIt) {
+    Starten();
+    TKartenEinstellungen gross = Auszug(".png", 5);
+    gross.Breite = KartenbreiteEinpassen() + 300;
+    gross.Hoehe = 400;
+    EinstellungsDateiSchreiben(Ordner.Unter("Maps/Gross.OBL"), gross);
+    for (int32_t antwort : {mrNo, mrYes}) {
+        SCOPED_TRACE(antwort == mrYes ? "Yes" : "No");
+        Meldungen.clear();
+        Antworten.push_back(antwort);
+        DateiAntworten.push_back({Ordner.Unter("Maps/Gross.png")});
+        Befehl(&THauptFenster::LadenButtonClick);
+        Warten();
+        ASSERT_EQ(Meldungen.size(), 1u);
+        EXPECT_EQ(Meldungen[0].Text, "The map is larger than the work area. Should the map be adapted?");
+        EXPECT_EQ(Meldungen[0].Titel, "Orbilithon");
+        const int32_t breite = antwort == mrYes ? KartenbreiteEinpassen() : gross.Breite;
+        const int32_t hoehe = antwort == mrYes ? KartenhoeheEinpassen() : gross.Hoehe;
+        EXPECT_EQ(AktuelleEinstellungen.Breite, breite);
+        EXPECT_EQ(AktuelleEinstellungen.Hoehe, hoehe);
+        EXPECT_EQ(H->HauptPGImage->Picture().Width(), breite);
+        EXPECT_FALSE(KarteGeaendert);
+    }
+}
