@@ -77,6 +77,10 @@ const char* Pruefen(const TKartenEinstellungen& e) {
         !Endlich(e.ScrollAnteilY) || !StufenEndlich(e.LandStufen) || !StufenEndlich(e.WasserStufen))
         return "eine Zahl ist nicht endlich";
     if (!(a.LonMax - a.LonMin > 0) || !(a.LatMax - a.LatMin > 0)) return "der Kartenausschnitt ist leer";
+    // Borders near the largest double have a span that is no number of degrees: no picture size and
+    // no re-centring can work with it, so such a record is as damaged as one with a NaN.
+    if (!Endlich(a.LonMax - a.LonMin) || !Endlich(a.LatMax - a.LatMin))
+        return "der Kartenausschnitt ist unendlich weit";
     if (e.Breite < 0 || e.Breite > MaxBildSeite || e.Hoehe < 0 || e.Hoehe > MaxBildSeite)
         return "die Bildgröße liegt außerhalb von 0 bis 50000";
     return nullptr;

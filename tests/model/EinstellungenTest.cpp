@@ -248,6 +248,14 @@ TEST(Einstellungen, RefusesInvalidRecordsWholeAndKeepsTheTarget) {
         EXPECT_THROW(EinstellungenDekodieren(b.data(), b.size(), ziel), EUngueltigeDatei) << f.name;
         EXPECT_EQ(ziel.Breite, 1234) << f.name;
     }
+    // Finite borders whose span is not: -1e308 to 1e308 degrees.
+    for (std::size_t off : {std::size_t(0x008), std::size_t(0x018)}) {
+        std::vector<uint8_t> b = GueltigerPuffer();
+        Setze<double>(b, off, -1e308);
+        Setze<double>(b, off + 8, 1e308);
+        TKartenEinstellungen ziel{};
+        EXPECT_THROW(EinstellungenDekodieren(b.data(), b.size(), ziel), EUngueltigeDatei) << off;
+    }
     // Sizes 0 (fit to the work area) and 50000 are accepted, as are enumerations out of range.
     std::vector<uint8_t> b = GueltigerPuffer();
     Setze<int32_t>(b, 0x000, 0);
