@@ -249,6 +249,18 @@ const TFarbanteile Weiss{255, 255, 255};
 const TFarbanteile Schwarz{0, 0, 0};
 
 int32_t InselTiefe = 0;
+// The island drawings left to the islands of the object being drawn. An island is reached once from
+// its lake, and once more from each repeat of a lake or island across the date line; only a damaged
+// index, where several records share the number of their own lake, reaches records again and again
+// (each level multiplying the drawings), and that ends with the allowance.
+int64_t InselnUebrig = 0;
+
+int64_t InselZeichnungenErlaubt() {
+    int64_t inseln = 0;
+    for (const TSeeEintrag& s : SeeDaten)
+        if (s.Nummer != -1 && s.Eltern != 0) ++inseln;
+    return 4 * inseln;
+}
 
 // The islands of lake (or river area) `Eltern` whose size and box qualify, drawn into the open layer.
 template <typename F>
@@ -256,13 +268,15 @@ void InselnSuchen(int32_t Eltern, const TGeoRechteck& Bezug, bool Vorschau, TDic
                   double ZentrumLon, double ZentrumLat, F zeichnen) {
     // A record with Eltern 0 is a lake of its own, never an island: an object numbered 0 has none.
     if (Eltern == 0 || InselTiefe >= MaxInselTiefe) return;
+    if (InselTiefe == 0) InselnUebrig = InselZeichnungenErlaubt();
     ++InselTiefe;
     try {
-        for (int32_t j = SeeDaten.Erster; j <= SeeDaten.Letzter; ++j) {
+        for (int32_t j = SeeDaten.Erster; j <= SeeDaten.Letzter && InselnUebrig > 0; ++j) {
             const TSeeEintrag& s = SeeDaten[j];
             if (s.Nummer == -1 || s.Eltern != Eltern) continue;
             if (!SeeGroesseTest(Bezug, Vorschau, Dichte, s.Inselgroesse)) continue;
             if (!ExtentsOverlap(Bezug, s.Bereich, ZentrumLon, ZentrumLat)) continue;
+            --InselnUebrig;
             zeichnen(s);
         }
     } catch (...) {

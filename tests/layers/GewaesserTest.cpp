@@ -104,6 +104,23 @@ TEST_F(Gewaesser, LakeNumberedZeroTakesNoOtherLakeForItsIsland) {
     EXPECT_FALSE(EbeneAktiv);
 }
 
+TEST_F(Gewaesser, IslandsThatNameTheirOwnNumberTwiceEndQuickly) {
+    // Island 9 of lake 7, and two damaged records numbered 9 that are islands of 9 themselves: every
+    // level of islands would draw both again, doubling the drawings down the whole chain.
+    See(7, Rechteck(-90, 0, -45, 0), 1000, 0, true);
+    See(9, Rechteck(-63, -27, -36, -18), 0, 7, true, 1000);
+    See(9, Rechteck(-63, -27, -36, -18), 0, 9, true, 1000);
+    See(9, Rechteck(-63, -27, -36, -18), 0, 9, true, 1000);
+    ArbeitsEinstellungen.SeenSichtbar = true;
+    TPixelGraphic& bild = Bild(Hintergrund);
+    EbenenTreiber(Thread(), bild);
+    int64_t innen, aussen;
+    Flaeche(bild, SeeBlau, 10, 20, 5, 10, innen, aussen);
+    EXPECT_EQ(innen, 11 * 6 - 5 * 3);
+    EXPECT_EQ(aussen, 0);
+    EXPECT_FALSE(EbeneAktiv);
+}
+
 TEST_F(Gewaesser, PolylinesAcrossTheDateLine) {
     // A border from 171 E to 189 E along the equator, on a map centred at 0: drawn as read (pixel 39;
     // 40 and 41 lie outside) and shifted by -360 (from pixel -1 to 1: pixel 0; a line leaves out its
