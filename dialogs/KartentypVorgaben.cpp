@@ -6,6 +6,7 @@
 #include "model/Hilfen.h"
 #include "model/Kartenmitte.h"
 #include "model/Zustand.h"
+#include "platform/Ansi.h"
 
 #include <string>
 
@@ -91,8 +92,10 @@ void KartentypGrundwerte() {
         e.StadtSymbole[i].Groesse = groessen[i - 1];
     for (int i = 1; i <= 4; ++i)
         e.StadtSymbole[i].Geladen = false;
+    // The record keeps its names in the Windows code page, as the towns layer reads them; the
+    // symbols folder is a path of this system.
     for (int i = 1; i <= 4; ++i)
-        e.StadtSymbole[i].Datei.Setzen(SymbolsPfad + StadtSymbolDateien[i - 1]);
+        e.StadtSymbole[i].Datei.Setzen(Utf8ToAnsi(SymbolsPfad + StadtSymbolDateien[i - 1]));
     e.StadtTextSichtbar = false;
     e.StadtTextGlatt = true;
     e.StadtTextHauptstadt = false;

@@ -3,6 +3,7 @@
 #include "model/Einstellungen.h"
 #include "model/Kartenmitte.h"
 #include "model/Zustand.h"
+#include "platform/Ansi.h"
 #include "platform/Schrift.h"
 
 #include <cstddef>
@@ -162,6 +163,15 @@ TEST_F(TVorgabenTest, LongSymbolsFolderIsCut) {
     Kartentyp4Setzen();
     EXPECT_EQ(AktuelleEinstellungen.StadtSymbole[1].Datei.Text(), SymbolsPfad + "Red ");
     EXPECT_EQ(AktuelleEinstellungen.StadtSymbole[1].Datei.Laenge, 255);
+}
+
+// A symbols folder with letters beyond ASCII: the names are stored in the record's code page.
+TEST_F(TVorgabenTest, SymbolNamesInTheRecordsCodePage) {
+    SymbolsPfad = "/home/j\xc3\xbcrgen/Symbols/";
+    Kartentyp1Setzen();
+    const std::string datei = AktuelleEinstellungen.StadtSymbole[3].Datei.Text();
+    EXPECT_EQ(datei, "/home/j\xfcrgen/Symbols/Red Quad.EMF");
+    EXPECT_EQ(AnsiToUtf8(datei), SymbolsPfad + "Red Quad.EMF");
 }
 
 TEST_F(TVorgabenTest, NewMapAppliesMapTypeTwo) {
