@@ -7,6 +7,7 @@
 #include "layers/PunktDateien.h"
 #include "model/Hilfen.h"
 #include "model/Texte.h"
+#include "platform/Ansi.h"
 #include "platform/Datei.h"
 #include "platform/SystemFarben.h"
 #include "platform/Zahlen.h"
@@ -318,7 +319,7 @@ void TTypDefinierenFenster::GruppenFuellen() {
     ImportCheckBox->setChecked(e.ImportSichtbar);
     ImportListBox->clear();
     for (const auto& datei : e.ImportDateien)
-        if (!datei.Leer()) ImportListBox->addItem(QString::fromStdString(datei.Text()));
+        if (!datei.Leer()) ImportListBox->addItem(QString::fromStdString(AnsiToUtf8(datei.Text())));
     CheckImportCount();
     // Background.
     HGShape->SetFarbe(Farbwert(e.HGFarbe));
@@ -390,7 +391,7 @@ void TTypDefinierenFenster::GruppenZurueckschreiben() {
         datei.Setzen("");
     for (int32_t k = 0; k < ImportListBox->count() && k < MaxImportDateien; ++k) {
         const std::string name = ImportListBox->item(k)->text().toStdString();
-        if (!name.empty()) e.ImportDateien[k + 1].Setzen(name);
+        if (!name.empty()) e.ImportDateien[k + 1].Setzen(Utf8ToAnsi(name));
     }
 }
 
@@ -596,16 +597,16 @@ bool TTypDefinierenFenster::SymbolVorschau(int32_t Groesse, TBildFeld* Bild, con
 void TTypDefinierenFenster::StadtSymbolSpinEditChange(int32_t k) {
     if (!einstellungen_) return;
     SymbolVorschau(SpinWert(StadtSymbolSpinEdit[k]), StadtSymbolImage[k],
-                   einstellungen_->StadtSymbole[k].Datei.Text());
+                   AnsiToUtf8(einstellungen_->StadtSymbole[k].Datei.Text()));
 }
 
 void TTypDefinierenFenster::SymbolDateiWaehlen(int32_t Groesse, TBildFeld* Bild, int32_t Klasse) {
     std::string datei;
     if (DateiDialog("StadtSymbolOpenDialog", SymbolsPfad, SymbolFilter, datei)) {
-        einstellungen_->StadtSymbole[Klasse].Datei.Setzen(datei);
+        einstellungen_->StadtSymbole[Klasse].Datei.Setzen(Utf8ToAnsi(datei));
         Uebernehmen();
     }
-    SymbolVorschau(Groesse, Bild, einstellungen_->StadtSymbole[Klasse].Datei.Text());
+    SymbolVorschau(Groesse, Bild, AnsiToUtf8(einstellungen_->StadtSymbole[Klasse].Datei.Text()));
 }
 
 void TTypDefinierenFenster::StadtSymbolButtonClick(int32_t k) {

@@ -456,6 +456,26 @@ TEST_F(TypDefinierenTest, AFontChoiceIsAFontOfItsOwn) {
     EXPECT_EQ(SchriftHolen(alt)->Size, altSchrift.Size);
 }
 
+// File names in the record are in its code page, as the layers read them; the lists show UTF-8.
+TEST_F(TypDefinierenTest, FileNamesBeyondAsciiAreKeptInTheRecordsCodePage) {
+    AktuelleEinstellungen.ImportDateien[1].Setzen("/daten/M\xfcnchen.txt");
+    dateien = {"/daten/j\xc3\xbcrgen/Stern.EMF", "/daten/Gr\xc3\xa4"
+                                                 "ben.txt"};
+    const bool ok = Ausfuehren(
+        [&] {
+            ASSERT_EQ(form.ImportListBox->count(), 1);
+            EXPECT_EQ(form.ImportListBox->item(0)->text(), QString::fromUtf8("/daten/M\xc3\xbcnchen.txt"));
+            form.StadtSymbolButtonClick(2);
+            EXPECT_EQ(AktuelleEinstellungen.StadtSymbole[2].Datei.Text(), "/daten/j\xfcrgen/Stern.EMF");
+            form.AddButtonClick();
+        },
+        true);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(AktuelleEinstellungen.ImportDateien[1].Text(), "/daten/M\xfcnchen.txt");
+    EXPECT_EQ(AktuelleEinstellungen.ImportDateien[2].Text(), "/daten/Gr\xe4"
+                                                             "ben.txt");
+}
+
 TEST_F(TypDefinierenTest, SymbolFilesAreChosenInTheSymbolsFolder) {
     dateien = {"/daten/symbole/Stern.EMF"};
     Ausfuehren(
