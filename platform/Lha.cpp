@@ -239,27 +239,44 @@ bool KopfLesen(TQuelle& q, uint64_t pos, TMitgliedKopf& m, const std::string& ar
     return true;
 }
 
-// The decoder pulls the compressed bytes through this; a read failure cannot pass through the C
-// library as an exception, so it is kept and raised afterwards.
+// The decoder pulls the compressed bytes through this, a few bytes at a time, so they are read
+// ahead in blocks: one system call per byte triple made the tile pass spend its time in the kernel.
+// A read failure cannot pass through the C library as an exception, so it is kept and raised
+// afterwards.
 struct TNachschub {
     TQuelle* Quelle;
-    uint64_t Pos;
-    uint64_t Rest;
+    uint64_t Pos;  // of the next block in the archive
+    uint64_t Rest; // bytes of the member not yet read into the block
     std::exception_ptr Fehler;
+    std::vector<uint8_t> Block{};
+    std::size_t BlockPos = 0;
 };
+
+constexpr std::size_t NachschubBlock = std::size_t(64) << 10;
 
 size_t NachschubLesen(void* puffer, size_t n, void* daten) {
     auto* s = static_cast<TNachschub*>(daten);
     if (s->Fehler) return 0;
-    std::size_t k = static_cast<std::size_t>(std::min<uint64_t>(n, s->Rest));
-    try {
-        if (k == 0 || !s->Quelle->Lesen(s->Pos, puffer, k)) return 0;
-    } catch (...) {
-        s->Fehler = std::current_exception();
-        return 0;
+    if (s->BlockPos == s->Block.size()) {
+        const std::size_t k = static_cast<std::size_t>(std::min<uint64_t>(NachschubBlock, s->Rest));
+        s->Block.resize(k);
+        s->BlockPos = 0;
+        try {
+            if (k == 0 || !s->Quelle->Lesen(s->Pos, s->Block.data(), k)) {
+                s->Block.clear();
+                return 0;
+            }
+        } catch (...) {
+            s->Fehler = std::current_exception();
+            s->Block.clear();
+            return 0;
+        }
+        s->Pos += k;
+        s->Rest -= k;
     }
-    s->Pos += k;
-    s->Rest -= k;
+    const std::size_t k = std::min(n, s->Block.size() - s->BlockPos);
+    std::memcpy(puffer, s->Block.data() + s->BlockPos, k);
+    s->BlockPos += k;
     return k;
 }
 
