@@ -316,7 +316,8 @@ std::vector<uint8_t> Dekodieren(TQuelle& q, const TMitgliedKopf& m, const std::s
     }
     if (nachschub.Fehler) std::rethrow_exception(nachschub.Fehler);
     if (daten.size() != m.Original) Beschaedigt("Daten kürzer als angegeben", archiv);
-    if (LhaCrc16(daten.data(), daten.size()) != m.Crc) Beschaedigt("CRC der Daten falsch", archiv);
+    // The decoder keeps the CRC of what it gave out; no second pass over the data.
+    if (lha_decoder_get_crc(dekoder.get()) != m.Crc) Beschaedigt("CRC der Daten falsch", archiv);
     return daten;
 }
 
