@@ -62,6 +62,10 @@ void ThreadBeendet(TThread*) {
     BerechnungAbschliessen();
 }
 
+// Counts the computations started, so that a start can tell whether its own computation is still
+// the running one after events were handled in the middle of it.
+uint64_t BerechnungsNummer = 0;
+
 } // namespace
 
 TBerechnungThread::TBerechnungThread(bool createSuspended) : TThread(createSuspended) {}
@@ -166,18 +170,20 @@ void KarteBerechnen(TPGImage* Target, bool MainMap) {
     ErgebnisBild = nullptr;
     FortschrittMeldungenZuruecksetzen();
     GeodatenFortschritt = &GeodatenMelden;
-    FortschrittBeginnen();
 
-    try {
-        auto* thread = new TBerechnungThread();
-        thread->FreeOnTerminate = true;
-        thread->OnTerminate = &ThreadBeendet;
-        thread->SetPriority(TThreadPriority::tpNormal);
-        BerechnungThread = thread;
-    } catch (...) {
-        FortschrittBeenden();
-        throw;
-    }
+    // The thread exists before the running flag is set, held back until its start below: the
+    // hourglass step handles waiting events, and one of them may cancel the computation or wait for
+    // its end (closing the main window), which then starts it itself.
+    auto* thread = new TBerechnungThread(true);
+    thread->FreeOnTerminate = true;
+    thread->OnTerminate = &ThreadBeendet;
+    thread->SetPriority(TThreadPriority::tpNormal);
+    BerechnungThread = thread;
+    const uint64_t nummer = ++BerechnungsNummer;
+    FortschrittBeginnen();
+    // Handed over already (and perhaps another computation begun) while those events were handled.
+    if (nummer != BerechnungsNummer || !BerechnungLaeuft) return;
+    thread->Start();
     FortschrittZeigen();
 }
 
@@ -193,6 +199,8 @@ void BerechnungsPrioritaetSetzen(TThreadPriority Prioritaet) {
 void BerechnungAbwarten(bool abbrechen) {
     if (!BerechnungLaeuft) return;
     if (abbrechen) BerechnungAbbrechen();
+    // Waiting from inside the start of the computation, before its thread was let go.
+    if (BerechnungThread) BerechnungThread->Start();
     // The thread's reports and its end are calls queued to this thread: handle them until the
     // hand-over has run.
     while (BerechnungLaeuft)

@@ -13,6 +13,7 @@
 #include "platform/Thread.h"
 #include "platform/Zahlen.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -323,6 +324,69 @@ TEST_F(TSteuerungTest, ExitDuringTheFirstComputation) {
     EXPECT_FALSE(BerechnungLaeuft);
     EXPECT_EQ(BerechnungThread, nullptr);
     EXPECT_EQ(ziel.Picture().Width(), 3);
+}
+
+// The hourglass step of a start handles the events that wait, as the main window's access does.
+struct TEreignisFenster final : TFensterZugang {
+    TEreignisFenster() { FensterZugangSetzen(this); }
+    ~TEreignisFenster() override { FensterZugangSetzen(nullptr); }
+    void NachrichtenVerarbeiten() override { QCoreApplication::processEvents(); }
+};
+
+// An event handled in the hourglass step, before the thread runs, may wait for the computation
+// (closing the main window cancels and waits) or abandon it (a preview dialog): the wait ends, and a
+// cancelled computation draws nothing.
+TEST_F(TSteuerungTest, WaitedForOrCancelledWhileItIsBeingStarted) {
+    GelaendePaesse = TGelaendePaesse{&ProPixelAufzeichnen, &ProKachelAufzeichnen};
+    TEreignisFenster fenster;
+    struct TFall {
+        const char* name;
+        bool hauptkarte, warten, abbrechen, gerechnet;
+    };
+    const TFall faelle[] = {
+        {"closing: cancel and wait", true, true, true, false},
+        {"a preview waited for", false, true, false, true},
+        {"a preview abandoned", false, false, true, false},
+    };
+    for (const TFall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        KarteAngezeigt = ErsteKarteBerechnet = true; // a main map shows the progress window
+        aufrufe.clear();
+        ziel.PictureAdopt(std::make_unique<TPixelGraphic>(3, 2));
+        Befehl();
+        const TKartenEinstellungen vorher = VorherigeEinstellungen;
+        bool behandelt = false;
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                if (f.warten)
+                    BerechnungAbwarten(f.abbrechen);
+                else
+                    BerechnungAbbrechen();
+                behandelt = true;
+            },
+            Qt::QueuedConnection);
+        // A wait that would never end is ended here, as a failure.
+        QTimer wache;
+        wache.setSingleShot(true);
+        QObject::connect(&wache, &QTimer::timeout, &wache, [] {
+            if (!BerechnungLaeuft) return;
+            ADD_FAILURE() << "the wait does not end";
+            FortschrittBeenden();
+        });
+        wache.start(5000);
+        KarteBerechnen(&ziel, f.hauptkarte);
+        BerechnungAbwarten(false);
+        EXPECT_TRUE(behandelt);
+        EXPECT_FALSE(BerechnungLaeuft);
+        EXPECT_EQ(BerechnungThread, nullptr);
+        EXPECT_TRUE(!KartenZeichnenInfoFenster || !KartenZeichnenInfoFenster->isVisible());
+        EXPECT_EQ(std::count(aufrufe.begin(), aufrufe.end(), "A(grid, 1)"), f.gerechnet ? 1 : 0);
+        EXPECT_EQ(ziel.Picture().Width(), f.gerechnet ? 80 : 3);
+        if (f.hauptkarte) {
+            EXPECT_TRUE(Gleich(AktuelleEinstellungen, vorher));
+        }
+    }
 }
 
 TEST_F(TSteuerungTest, ProgressWindow) {

@@ -148,8 +148,8 @@ public:
     }
     // Waits until the running computation has been handed over.
     static void Abwarten() { BerechnungAbwarten(false); }
-    // Handles the main thread's events until n passes have begun (the thread starts at the event
-    // loop's next turn).
+    // Handles the main thread's events until n passes have begun (each begins on the computation
+    // thread, a little after its start).
     static void Begonnen(std::size_t n) {
         const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (Anzahl() < n && std::chrono::steady_clock::now() < ende) {
@@ -176,9 +176,11 @@ private:
 };
 
 // The windows' sizes as the shell gives them: a main view of 804 x 404 (800 x 400 inside its border)
-// and the preview images of the map-type and projection dialogs.
+// and the preview images of the map-type and projection dialogs. With ereignisseVerarbeiten the
+// hourglass step handles the events that wait, as the main window's does.
 struct TFensterAttrappe final : TFensterZugang {
     int32_t ansichtBreite = 804, ansichtHoehe = 404;
+    bool ereignisseVerarbeiten = false;
     TFensterAttrappe() { FensterZugangSetzen(this); }
     ~TFensterAttrappe() override { FensterZugangSetzen(nullptr); }
     int32_t AnsichtWidth() const override { return ansichtBreite; }
@@ -198,7 +200,9 @@ struct TFensterAttrappe final : TFensterZugang {
     void RueckgaengigButtonZeigen() override {}
     void SanduhrCursor(bool) override {}
     void HauptfensterNeuZeichnen() override {}
-    void NachrichtenVerarbeiten() override {}
+    void NachrichtenVerarbeiten() override {
+        if (ereignisseVerarbeiten) QCoreApplication::processEvents();
+    }
     bool HauptfensterNormal() const override { return true; }
     TFensterRahmen HauptfensterRahmen() const override { return {0, 0, 1000, 800}; }
     int32_t BildschirmWidth() const override { return 1920; }

@@ -128,6 +128,31 @@ TEST_F(VorschauTest, OkRemembersTheCheckedTypeAndUserDefinedChangesNothing) {
         false);
 }
 
+// A click that waits while a preview is being started (its hourglass step handles the events that
+// wait) must not leave the record on another type than the one checked: OK computes what is checked.
+TEST_F(VorschauTest, ClickWaitingWhileAPreviewStartsLeavesTheCheckedTypesPreset) {
+    fenster.ereignisseVerarbeiten = true;
+    const TKartenEinstellungen vorDialog = AktuelleEinstellungen;
+    const bool ok = TypAusfuehren(
+        [&] {
+            TRechenAttrappe::Abwarten();
+            // "Vegetation" clicked while the click on "Satellite photo" is being handled.
+            QMetaObject::invokeMethod(
+                qApp, [] { KartentypFenster->RadioButton6->click(); }, Qt::QueuedConnection);
+            Klicken(KartentypFenster->RadioButton3);
+            TRechenAttrappe::Abwarten();
+            QCoreApplication::processEvents();
+            TRechenAttrappe::Abwarten();
+        },
+        true);
+    ASSERT_TRUE(ok);
+    const TKartenEinstellungen gewaehlt = AktuelleEinstellungen;
+    AktuelleEinstellungen = vorDialog;
+    TypVorgabeSetzen(GewaehlterKartentyp);
+    EXPECT_TRUE(GleicheBytes(gewaehlt, AktuelleEinstellungen)) << "remembered type " << GewaehlterKartentyp;
+    EXPECT_EQ(TRechenAttrappe::Letzter().LandQuelle, gewaehlt.LandQuelle); // the preview showed it
+}
+
 TEST_F(VorschauTest, OutOfRangeRememberedTypeBecomesUserDefined) {
     GewaehlterKartentyp = 0;
     TypAusfuehren([&] { EXPECT_EQ(GewaehlterKartentyp, 7); }, false);

@@ -284,3 +284,27 @@ TEST_F(THauptfensterTest, StartsOnTheRealDataFolderAndShowsTheBatchRenderersMap)
         for (int x = 0; x < puffer.Width(); x += 5)
             ASSERT_EQ(puffer.Pixel(x, y), karte.Pixel(x, y));
 }
+
+// A close request that waits while a map is being started (the hourglass step handles it): No to the
+// save question cancels that computation, the wait for it ends and the program ends.
+TEST_F(THauptfensterTest, CloseWaitingWhileAMapIsBeingStarted) {
+    Starten();
+    QCoreApplication::postEvent(H, new QCloseEvent);
+    Antworten.push_back(mrNo);
+    // A wait that would never end is ended here, as a failure.
+    QTimer wache;
+    wache.setSingleShot(true);
+    QObject::connect(&wache, &QTimer::timeout, &wache, [] {
+        if (!BerechnungLaeuft) return;
+        ADD_FAILURE() << "the wait does not end";
+        FortschrittBeenden();
+    });
+    wache.start(10000);
+    Befehl(&THauptFenster::ZoomInButtonClick);
+    ASSERT_EQ(Meldungen.size(), 1u);
+    EXPECT_EQ(Meldungen[0].Text, "Do you wish to save the current map ?");
+    EXPECT_EQ(BeendenAufrufe, 1);
+    EXPECT_TRUE(H->Beendet);
+    EXPECT_FALSE(BerechnungLaeuft);
+    EXPECT_EQ(BerechnungThread, nullptr);
+}
