@@ -245,7 +245,8 @@ void BerechnungAbschliessen() {
         if (BerechnungAbgebrochen) {
             delete ErgebnisBild;
             ErgebnisBild = nullptr;
-            AktuelleEinstellungen = VorherigeEinstellungen;
+            // A preview never changed the current settings: they hold the dialog's choice.
+            if (hauptkarte) AktuelleEinstellungen = VorherigeEinstellungen;
             // The Cancel button closes the window at once; a failure, or a cancel from elsewhere
             // (a preview dialog, the program's exit), leaves it to the hand-over.
             FortschrittSchliessen();

@@ -389,6 +389,24 @@ TEST_F(TSteuerungTest, WaitedForOrCancelledWhileItIsBeingStarted) {
     }
 }
 
+// A preview never changed the current settings: cancelled or failed, it leaves them as the dialog
+// set them, and not as they were before the dialog.
+TEST_F(TSteuerungTest, CancelledOrFailedPreviewKeepsTheCurrentSettings) {
+    KarteAngezeigt = ErsteKarteBerechnet = true;
+    Befehl(); // the ready check before the dialog; then the dialog's choice
+    AktuelleEinstellungen.LandQuelle = lfVegetation;
+    for (TVerhalten v : {TVerhalten::Warten, TVerhalten::Fehler}) {
+        verhalten = v;
+        KarteBerechnen(&ziel, false);
+        const TKartenEinstellungen auswahl = AktuelleEinstellungen; // re-centred by the start
+        if (v == TVerhalten::Warten) BerechnungAbbrechen();
+        BerechnungAbwarten(false);
+        EXPECT_TRUE(BerechnungAbgebrochen);
+        EXPECT_TRUE(Gleich(AktuelleEinstellungen, auswahl));
+        EXPECT_EQ(ziel.Picture().Width(), 3);
+    }
+}
+
 TEST_F(TSteuerungTest, ProgressWindow) {
     KarteAngezeigt = ErsteKarteBerechnet = true;
     FortschrittVorschau = false;

@@ -81,6 +81,7 @@ private:
 #include "compute/Berechnung.h"
 #include "geodata/Datendateien.h"
 #include "model/Zustand.h"
+#include "platform/Fehler.h"
 #include "platform/PixelGraphic.h"
 
 #include <QCoreApplication>
@@ -102,13 +103,15 @@ struct TPassAufruf {
 
 // Puts recording passes in place of the terrain passes while it lives: each records the working copy,
 // fills the picture with PassFarbe and, while Halten is set, waits until it is cancelled. The
-// vegetation grid counts as loaded, so that no data file is read. At its end any computation is
+// vegetation grid counts as loaded, so that no data file is read; with VegetationBeschaedigt a map
+// coloured by vegetation fails as with a damaged vegetation file. At its end any computation is
 // cancelled and handed over, and the passes are put back.
 class TRechenAttrappe {
 public:
     TRechenAttrappe() : alt_(GelaendePaesse), altVeg_(VegFeldGeladen) {
         Aufrufe().clear();
         Halten() = false;
+        VegetationBeschaedigt() = false;
         VegFeldGeladen = true;
         GelaendePaesse.ProPixel = [](TBerechnungThread& t, TPixelGraphic& bild, int32_t, bool) {
             Pass(t, bild);
@@ -133,6 +136,10 @@ public:
     static std::atomic<bool>& Halten() {
         static std::atomic<bool> h{false};
         return h;
+    }
+    static std::atomic<bool>& VegetationBeschaedigt() {
+        static std::atomic<bool> b{false};
+        return b;
     }
     static std::mutex& Sperre() {
         static std::mutex m;
@@ -166,6 +173,8 @@ private:
             Aufrufe().push_back({e.Breite, e.Hoehe, e.Qualitaet, e.Projektion, e.Ausschnitt, e.LandQuelle,
                                  bool(e.GradTextSichtbar), Vorschau});
         }
+        if (VegetationBeschaedigt() && e.LandQuelle == lfVegetation)
+            throw EInOutError("Eingabe/Ausgabe-Fehler", "Veg/VegArr.BIN");
         bild.Fill(PassFarbe);
         while (Halten() && !t.Terminated())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

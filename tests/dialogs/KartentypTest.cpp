@@ -8,6 +8,7 @@
 #include "dialogs/KartentypVorgaben.h"
 #include "model/Hilfen.h"
 #include "platform/PGImage.h"
+#include "platform/Thread.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -151,6 +152,34 @@ TEST_F(VorschauTest, ClickWaitingWhileAPreviewStartsLeavesTheCheckedTypesPreset)
     TypVorgabeSetzen(GewaehlterKartentyp);
     EXPECT_TRUE(GleicheBytes(gewaehlt, AktuelleEinstellungen)) << "remembered type " << GewaehlterKartentyp;
     EXPECT_EQ(TRechenAttrappe::Letzter().LandQuelle, gewaehlt.LandQuelle); // the preview showed it
+}
+
+// A preview that fails (a damaged vegetation file) keeps the dialog's choice in the current record.
+TEST_F(VorschauTest, FailedPreviewKeepsTheChosenType) {
+    TRechenAttrappe::VegetationBeschaedigt() = true;
+    std::vector<std::string> fehler;
+    AusnahmeBehandlerSetzen([&](std::exception_ptr f) {
+        try {
+            std::rethrow_exception(f);
+        } catch (const std::exception& x) {
+            fehler.push_back(x.what());
+        }
+    });
+    const bool ok = TypAusfuehren(
+        [&] {
+            TRechenAttrappe::Abwarten();
+            Klicken(KartentypFenster->RadioButton6);
+            TRechenAttrappe::Abwarten();
+            EXPECT_EQ(AktuelleEinstellungen.LandQuelle, lfVegetation);
+            EXPECT_TRUE(KartentypFenster->OKButton->isEnabled());
+        },
+        true);
+    AusnahmeBehandlerSetzen(nullptr);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(GewaehlterKartentyp, 6);
+    EXPECT_EQ(AktuelleEinstellungen.LandQuelle, lfVegetation);
+    ASSERT_EQ(fehler.size(), 1u);
+    EXPECT_NE(fehler[0].find("VegArr.BIN"), std::string::npos);
 }
 
 TEST_F(VorschauTest, OutOfRangeRememberedTypeBecomesUserDefined) {
