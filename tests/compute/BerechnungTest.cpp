@@ -18,7 +18,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -31,8 +33,10 @@ namespace {
 // What the fake passes and hooks saw.
 std::vector<std::string> aufrufe;
 // The fake pass: reports and waits for the terminate request (bounded), or fails.
-enum class TVerhalten { Warten, Fehler, Melden };
+enum class TVerhalten { Warten, Fehler, Melden, Anhalten };
 TVerhalten verhalten = TVerhalten::Warten;
+// Lets an Anhalten pass go on.
+std::atomic<bool> freigabe{false};
 
 std::string Pass(const char* art, int32_t samples, const std::string& rest) {
     return std::string(art) + "(" + rest + std::to_string(samples) + ")";
@@ -64,6 +68,11 @@ void ProPixelVerhalten(TBerechnungThread& t, TPixelGraphic&, int32_t, bool) {
             FortschrittMelden(t, "(Terrain)", i * 0.005);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        return;
+    case TVerhalten::Anhalten:
+        for (int i = 0; i < 20000 && !freigabe && !t.Terminated(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        FortschrittMelden(t, "(Terrain)", 99.5);
         return;
     }
 }
@@ -405,6 +414,40 @@ TEST_F(TSteuerungTest, CancelledOrFailedPreviewKeepsTheCurrentSettings) {
         EXPECT_TRUE(Gleich(AktuelleEinstellungen, auswahl));
         EXPECT_EQ(ziel.Picture().Width(), 3);
     }
+}
+
+// Minimize lowers the computation to the idle priority and minimises the application, whose title
+// then carries the progress; the end of the computation restores the application and the title.
+TEST_F(TSteuerungTest, MinimiseLowersThePriorityAndTheEndRestoresTheApplication) {
+    KarteAngezeigt = ErsteKarteBerechnet = true;
+    KartenName = "Karte";
+    std::vector<std::string> titel;
+    FensterHaken.AnwendungsTitelSetzen = [&](const std::string& t) { titel.push_back(t); };
+    QWidget hauptfenster;
+    hauptfenster.show();
+    verhalten = TVerhalten::Anhalten;
+    freigabe = false;
+    TThreadPriority prioritaet = TThreadPriority::tpNormal;
+    bool minimiert = false;
+    QTimer uhr;
+    QObject::connect(&uhr, &QTimer::timeout, &uhr, [&] {
+        TKartenZeichnenInfoFenster* f = KartenZeichnenInfoFenster;
+        if (freigabe || !f || !f->isVisible()) return;
+        f->MinimizeButton->click();
+        prioritaet = BerechnungThread->Priority();
+        minimiert = hauptfenster.isMinimized() && f->isMinimized() && AnwendungMinimiert;
+        freigabe = true;
+    });
+    uhr.start(5);
+    Befehl();
+    KarteBerechnen(&ziel, true); // returns when the hand-over has closed the window
+    EXPECT_EQ(prioritaet, TThreadPriority::tpIdle);
+    EXPECT_TRUE(minimiert);
+    EXPECT_FALSE(hauptfenster.isMinimized());
+    EXPECT_NE(std::find(titel.begin(), titel.end(), "Progress: 99.5%"), titel.end());
+    ASSERT_FALSE(titel.empty());
+    EXPECT_EQ(titel.back(), "Orbilithon 1.0 - Karte");
+    KartenName = "Map1";
 }
 
 TEST_F(TSteuerungTest, ProgressWindow) {
