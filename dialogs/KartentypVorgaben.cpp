@@ -21,8 +21,17 @@ void Farbe(TFarbanteile& f, int32_t farbwert) {
     ColorToRGB(farbwert, f);
 }
 
-void SchriftZuruecksetzen(TReferenz schrift) {
-    if (TFont* f = SchriftHolen(schrift)) SchriftGrundwert(*f);
+// The record's font becomes the default font. The object it referred to stays as it is: the backup
+// of a dialog and the undo copy may refer to it and bring it back. One already at the defaults is
+// kept, so that presets applied again and again make no new objects.
+void SchriftZuruecksetzen(TReferenz& schrift) {
+    const TFont* f = SchriftHolen(schrift);
+    if (!f) return;
+    TFont grund = *f;
+    SchriftGrundwert(grund);
+    if (grund.Name != f->Name || grund.Height != f->Height || grund.Size != f->Size ||
+        grund.Style != f->Style || grund.Color != f->Color)
+        schrift = SchriftNeu(grund);
 }
 
 struct TVorgabe {

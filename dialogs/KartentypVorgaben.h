@@ -14,7 +14,8 @@ extern int32_t GewaehlterKartentyp;
 
 // The font's name "Arial", size 8, colour black, no style (the same font object).
 void SchriftGrundwert(TFont& Schrift);
-// The common defaults, and the main picture view's background := HGFarbe (black).
+// The common defaults, and the main picture view's background := HGFarbe (black). The record gets
+// default fonts of its own where its fonts differ; the font objects it referred to stay as they are.
 void KartentypGrundwerte();
 // The presets of map types 1 to 6.
 void Kartentyp1Setzen(); // terrain heights + sea depths, shaded, lakes + rivers

@@ -8,6 +8,7 @@
 #include "dialogs/KartentypVorgaben.h"
 #include "model/Hilfen.h"
 #include "platform/PGImage.h"
+#include "platform/Schrift.h"
 #include "platform/Thread.h"
 
 #include <QButtonGroup>
@@ -127,6 +128,34 @@ TEST_F(VorschauTest, OkRemembersTheCheckedTypeAndUserDefinedChangesNothing) {
             TRechenAttrappe::Abwarten();
         },
         false);
+}
+
+// Cancel brings back the fonts that the preset applied on opening replaced: the preset does not reset
+// the font objects in place, as the backup refers to them.
+TEST_F(VorschauTest, CancelBringsBackTheFonts) {
+    TFont serif;
+    serif.Name = "DejaVu Serif";
+    serif.SetSize(20);
+    serif.Style = fsBold | fsItalic;
+    TKartenEinstellungen& e = AktuelleEinstellungen;
+    e.GradTextSchrift = SchriftNeu(serif);
+    e.StadtSchriftGross = SchriftNeu(serif);
+    e.StadtSchriftKlein = SchriftNeu(serif);
+    VorherigeEinstellungen = e;
+    TypAusfuehren(
+        [&] {
+            EXPECT_EQ(SchriftHolen(AktuelleEinstellungen.StadtSchriftGross)->Name, "Arial"); // preset 2
+            Klicken(KartentypFenster->RadioButton3);
+            TRechenAttrappe::Abwarten();
+        },
+        false);
+    for (TReferenz r : {e.GradTextSchrift, e.StadtSchriftGross, e.StadtSchriftKlein}) {
+        const TFont* f = SchriftHolen(r);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->Name, "DejaVu Serif");
+        EXPECT_EQ(f->Size, 20);
+        EXPECT_EQ(f->Style, fsBold | fsItalic);
+    }
 }
 
 // A click that waits while a preview is being started (its hourglass step handles the events that

@@ -136,7 +136,14 @@ TEST_F(TVorgabenTest, TheSixPresets) {
         EXPECT_EQ(std::memcmp(&e, &vorher, offsetof(TKartenEinstellungen, LandQuelle)), 0);
         EXPECT_EQ(std::memcmp(e.LandReserve, vorher.LandReserve, sizeof e.LandReserve), 0);
         EXPECT_EQ(e.Projektion, vorher.Projektion);
-        EXPECT_EQ(e.GradTextSchrift, vorher.GradTextSchrift);
+        // The fonts the record referred to before stay as they were, for the copies that refer to
+        // them (a dialog's backup, the undo copy).
+        for (TReferenz s : {vorher.GradTextSchrift, vorher.StadtSchriftGross, vorher.StadtSchriftKlein}) {
+            const TFont* font = SchriftHolen(s);
+            EXPECT_EQ(font->Name, "Courier New");
+            EXPECT_EQ(font->Size, 14);
+            EXPECT_EQ(font->Style, fsBold | fsItalic);
+        }
         EXPECT_EQ(
             std::memcmp(&e.GradTextSchriftDaten, &vorher.GradTextSchriftDaten, sizeof e.GradTextSchriftDaten),
             0);
@@ -156,6 +163,17 @@ TEST_F(TVorgabenTest, NumbersWithoutAPresetChangeNothing) {
         EXPECT_EQ(SchriftHolen(AktuelleEinstellungen.GradTextSchrift)->Name, "Courier New");
     }
     EXPECT_TRUE(pufferFarben.empty());
+}
+
+// Presets applied again keep fonts already at the defaults: no new font object each time.
+TEST_F(TVorgabenTest, PresetsAppliedAgainKeepTheirFonts) {
+    TypVorgabeSetzen(2);
+    const TKartenEinstellungen erste = AktuelleEinstellungen;
+    for (int typ = 1; typ <= 6; ++typ)
+        TypVorgabeSetzen(typ);
+    EXPECT_EQ(AktuelleEinstellungen.GradTextSchrift, erste.GradTextSchrift);
+    EXPECT_EQ(AktuelleEinstellungen.StadtSchriftGross, erste.StadtSchriftGross);
+    EXPECT_EQ(AktuelleEinstellungen.StadtSchriftKlein, erste.StadtSchriftKlein);
 }
 
 TEST_F(TVorgabenTest, LongSymbolsFolderIsCut) {
