@@ -9,6 +9,7 @@
 #include "compute/RandMaske.h"
 #include "geodata/Fortschritt.h"
 #include "model/Ausschnitt.h"
+#include "model/Hilfen.h"
 #include "model/Kartenmitte.h"
 #include "model/Zustand.h"
 #include "platform/Arith.h"
@@ -271,6 +272,8 @@ void BerechnungAbschliessen() {
             }
         }
         if (hauptkarte) {
+            // The view's margin shows the background of the map it holds, also after a cancel.
+            HakenRufen(FensterHaken.PufferFarbeSetzen, RGBToColor(AktuelleEinstellungen.HGFarbe));
             HakenRufen(FensterHaken.PixelBoxFuellen);
             HakenRufen(FensterHaken.QualitaetBoxSetzen);
             HakenRufen(FensterHaken.VerschiebungsButtonsAnordnen);

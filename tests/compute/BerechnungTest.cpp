@@ -6,6 +6,7 @@
 #include "compute/KartenZeichnenInfo.h"
 #include "compute/Puffer.h"
 #include "geodata/KachelCache.h"
+#include "model/Hilfen.h"
 #include "model/Zustand.h"
 #include "platform/Arith.h"
 #include "platform/Fehler.h"
@@ -448,6 +449,29 @@ TEST_F(TSteuerungTest, MinimiseLowersThePriorityAndTheEndRestoresTheApplication)
     ASSERT_FALSE(titel.empty());
     EXPECT_EQ(titel.back(), "Orbilithon 1.0 - Karte");
     KartenName = "Map1";
+}
+
+// The main view's margin shows the background of the map the view holds: the one taken over, and
+// after a cancel the one restored (a dialog's OK set the new one before the computation).
+TEST_F(TSteuerungTest, ViewColourFollowsTheSettingsKept) {
+    std::vector<int32_t> farben;
+    FensterHaken.PufferFarbeSetzen = [&](int32_t f) { farben.push_back(f); };
+    verhalten = TVerhalten::Melden;
+    AktuelleEinstellungen.HGFarbe = {128, 128, 128};
+    const int32_t grau = RGBToColor(AktuelleEinstellungen.HGFarbe);
+    KarteRechnen(ziel);
+    ASSERT_FALSE(farben.empty());
+    EXPECT_EQ(farben.back(), grau);
+
+    Befehl();
+    AktuelleEinstellungen.HGFarbe = {0, 0, 0};
+    FensterHaken.PufferFarbeSetzen(0);
+    verhalten = TVerhalten::Warten;
+    QTimer::singleShot(50, [] { KartenZeichnenInfoFenster->AbbruchButton->click(); });
+    KarteBerechnen(&ziel, true);
+    BerechnungAbwarten(false);
+    EXPECT_TRUE(BerechnungAbgebrochen);
+    EXPECT_EQ(farben.back(), grau);
 }
 
 TEST_F(TSteuerungTest, ProgressWindow) {

@@ -158,6 +158,20 @@ TEST_F(VorschauTest, CancelBringsBackTheFonts) {
     }
 }
 
+// After Cancel the main view's colour is the background of the map it still shows, not the preset's.
+TEST_F(VorschauTest, CancelPutsBackTheViewColour) {
+    AktuelleEinstellungen.HGFarbe = {128, 128, 128};
+    VorherigeEinstellungen = AktuelleEinstellungen;
+    TypAusfuehren(
+        [&] {
+            EXPECT_EQ(pufferFarben.back(), 0); // the preset's black
+            TRechenAttrappe::Abwarten();
+        },
+        false);
+    ASSERT_FALSE(pufferFarben.empty());
+    EXPECT_EQ(pufferFarben.back(), RGBToColor(AktuelleEinstellungen.HGFarbe)); // the grey the map keeps
+}
+
 // A click that waits while a preview is being started (its hourglass step handles the events that
 // wait) must not leave the record on another type than the one checked: OK computes what is checked.
 TEST_F(VorschauTest, ClickWaitingWhileAPreviewStartsLeavesTheCheckedTypesPreset) {
