@@ -1,4 +1,5 @@
 #include "dialogs/KartentypVorgaben.h"
+#include "DialogTestHilfen.h"
 #include "compute/FensterHaken.h"
 #include "model/Einstellungen.h"
 #include "model/Kartenmitte.h"
@@ -176,11 +177,53 @@ TEST_F(TVorgabenTest, PresetsAppliedAgainKeepTheirFonts) {
     EXPECT_EQ(AktuelleEinstellungen.StadtSchriftKlein, erste.StadtSchriftKlein);
 }
 
-TEST_F(TVorgabenTest, LongSymbolsFolderIsCut) {
-    SymbolsPfad = std::string(250, 'S') + "\\";
-    Kartentyp4Setzen();
-    EXPECT_EQ(AktuelleEinstellungen.StadtSymbole[1].Datei.Text(), SymbolsPfad + "Red ");
-    EXPECT_EQ(AktuelleEinstellungen.StadtSymbole[1].Datei.Laenge, 255);
+// A symbols folder so long that a name does not fit whole into the record: that class keeps its old
+// name (a cut one would name no file), and the user is told once for the folder.
+TEST_F(TVorgabenTest, SymbolNamesTooLongForTheRecordKeepTheOldOnes) {
+    TDialogProtokoll protokoll;
+    const auto altMelden = SymbolNameZuLangMelden;
+    SymbolNameZuLangMelden = &DateiNameZuLangMelden; // as the dialogs set it
+    struct TFall {
+        std::size_t ordner; // bytes of the folder, its separator included
+        bool neu[4];        // which classes take the preset's name
+    };
+    // The longest name, "Red Circle, black border.EMF", has 28 bytes; the shortest 12.
+    const TFall faelle[] = {{227, {true, true, true, true}},
+                            {228, {true, false, true, true}},
+                            {230, {false, false, true, true}},
+                            {300, {false, false, false, false}}};
+    for (const TFall& f : faelle) {
+        SCOPED_TRACE(f.ordner);
+        protokoll.Meldungen.clear();
+        SymbolsPfad = std::string(f.ordner - 1, 'S') + "/";
+        for (int i = 1; i <= 4; ++i)
+            AktuelleEinstellungen.StadtSymbole[i].Datei.Setzen("/alt/Symbol" + std::to_string(i) + ".EMF");
+        Kartentyp4Setzen();
+        for (int i = 1; i <= 4; ++i) {
+            const std::string datei = AktuelleEinstellungen.StadtSymbole[i].Datei.Text();
+            if (f.neu[i - 1]) {
+                EXPECT_EQ(datei.substr(0, f.ordner), SymbolsPfad) << i;
+            } else {
+                EXPECT_EQ(datei, "/alt/Symbol" + std::to_string(i) + ".EMF") << i;
+            }
+        }
+        const bool alleNeu = f.neu[0] && f.neu[1] && f.neu[2] && f.neu[3];
+        ASSERT_EQ(protokoll.Meldungen.size(), alleNeu ? 0u : 1u);
+        if (!alleNeu) {
+            EXPECT_NE(protokoll.Meldungen[0].find("too long"), std::string::npos);
+            EXPECT_EQ(protokoll.Arten[0], maFehler);
+        }
+        Kartentyp1Setzen(); // the same folder again: told once
+        EXPECT_EQ(protokoll.Meldungen.size(), alleNeu ? 0u : 1u);
+    }
+    // Without the dialogs (the command-line tools) nobody is told.
+    SymbolNameZuLangMelden = nullptr;
+    protokoll.Meldungen.clear();
+    SymbolsPfad = std::string(400, 'T') + "/";
+    Kartentyp2Setzen();
+    EXPECT_TRUE(protokoll.Meldungen.empty());
+    EXPECT_EQ(AktuelleEinstellungen.StadtSymbole[1].Datei.Text(), "/alt/Symbol1.EMF");
+    SymbolNameZuLangMelden = altMelden;
 }
 
 // A symbols folder with letters beyond ASCII: the names are stored in the record's code page.
