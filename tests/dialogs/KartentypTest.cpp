@@ -342,6 +342,7 @@ TEST_F(VorschauTest, ProjectionRulesOnOk) {
         TGeoRechteck erwartet;
         double erwartetZentrumLat;
         int32_t breite;
+        int32_t vorBreite = 1000;
     };
     const TFall faelle[] = {
         {paTimes, {-180, 180, -90, 90}, 0, {-135, 135, -90, 90}, 0, 750},
@@ -352,10 +353,13 @@ TEST_F(VorschauTest, ProjectionRulesOnOk) {
         {paKegel, {-90, 90, -40, 40}, 0, {-90, 90, -40, 40}, 0, 1000},     // exactly 180: not cut
         // The top beyond the North Pole: back inside the poles, then the centre steps by 5 degrees.
         {paPlateCarree, {-180, 180, -50, 20}, -45, {-180, 180, -60, 10}, -30, 1000},
+        // A small map keeps the smallest width a map may have (15 and 19 before).
+        {paAzimutalOrthographisch, {-180, 180, -90, 90}, 0, {-90, 90, -90, 90}, 0, 20, 30},
+        {paTimes, {-180, 180, -90, 90}, 0, {-135, 135, -90, 90}, 0, 20, 25},
     };
     for (const TFall& f : faelle) {
         SCOPED_TRACE(int(f.art));
-        WeltkarteEinstellen(AktuelleEinstellungen);
+        WeltkarteEinstellen(AktuelleEinstellungen, f.vorBreite);
         AktuelleEinstellungen.Ausschnitt = f.ausschnitt;
         AktuelleEinstellungen.ZentrumLat = f.zentrumLat;
         VorherigeEinstellungen = AktuelleEinstellungen;
