@@ -1,4 +1,5 @@
 #include "compute/Berechnung.h"
+#include "BerechnungsWache.h"
 #include "KartenTestHilfen.h"
 #include "compute/FensterHaken.h"
 #include "compute/GelaendeKachel.h"
@@ -376,15 +377,7 @@ TEST_F(TSteuerungTest, WaitedForOrCancelledWhileItIsBeingStarted) {
                 behandelt = true;
             },
             Qt::QueuedConnection);
-        // A wait that would never end is ended here, as a failure.
-        QTimer wache;
-        wache.setSingleShot(true);
-        QObject::connect(&wache, &QTimer::timeout, &wache, [] {
-            if (!BerechnungLaeuft) return;
-            ADD_FAILURE() << "the wait does not end";
-            FortschrittBeenden();
-        });
-        wache.start(5000);
+        const TBerechnungsWache wache(5000);
         KarteBerechnen(&ziel, f.hauptkarte);
         BerechnungAbwarten(false);
         EXPECT_TRUE(behandelt);

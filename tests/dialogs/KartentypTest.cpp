@@ -211,10 +211,10 @@ TEST_F(VorschauTest, FailedPreviewKeepsTheChosenType) {
     const bool ok = TypAusfuehren(
         [&] {
             TRechenAttrappe::Abwarten();
-            Klicken(KartentypFenster->RadioButton6);
+            Klicken(KartentypFenster->RadioButton6); // its preview fails
             TRechenAttrappe::Abwarten();
-            EXPECT_EQ(AktuelleEinstellungen.LandQuelle, lfVegetation);
             EXPECT_TRUE(KartentypFenster->OKButton->isEnabled());
+            EXPECT_EQ(AktuelleEinstellungen.LandQuelle, lfVegetation);
         },
         true);
     AusnahmeBehandlerSetzen(nullptr);

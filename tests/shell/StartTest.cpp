@@ -1,6 +1,7 @@
 // Start-up and exit: the window settings file, the splash and the about box, help by context number,
 // the exit question, the exit while the first map computes, and the start on the real data folder.
 #include "shell/Start.h"
+#include "BerechnungsWache.h"
 #include "HauptfensterFixture.h"
 #include "compute/KartenZeichnenInfo.h"
 #include "dialogs/KartentypVorgaben.h"
@@ -291,15 +292,7 @@ TEST_F(THauptfensterTest, CloseWaitingWhileAMapIsBeingStarted) {
     Starten();
     QCoreApplication::postEvent(H, new QCloseEvent);
     Antworten.push_back(mrNo);
-    // A wait that would never end is ended here, as a failure.
-    QTimer wache;
-    wache.setSingleShot(true);
-    QObject::connect(&wache, &QTimer::timeout, &wache, [] {
-        if (!BerechnungLaeuft) return;
-        ADD_FAILURE() << "the wait does not end";
-        FortschrittBeenden();
-    });
-    wache.start(10000);
+    const TBerechnungsWache wache(10000);
     Befehl(&THauptFenster::ZoomInButtonClick);
     ASSERT_EQ(Meldungen.size(), 1u);
     EXPECT_EQ(Meldungen[0].Text, "Do you wish to save the current map ?");
