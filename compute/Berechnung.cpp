@@ -9,6 +9,7 @@
 #include "compute/RandMaske.h"
 #include "geodata/Fortschritt.h"
 #include "model/Ausschnitt.h"
+#include "model/Hilfen.h"
 #include "model/Kartenmitte.h"
 #include "model/Zustand.h"
 #include "platform/Arith.h"
@@ -61,6 +62,10 @@ void GeodatenMelden(const std::string& Text, int32_t Prozent) {
 void ThreadBeendet(TThread*) {
     BerechnungAbschliessen();
 }
+
+// Counts the computations started, so that a start can tell whether its own computation is still
+// the running one after events were handled in the middle of it.
+uint64_t BerechnungsNummer = 0;
 
 } // namespace
 
@@ -166,18 +171,20 @@ void KarteBerechnen(TPGImage* Target, bool MainMap) {
     ErgebnisBild = nullptr;
     FortschrittMeldungenZuruecksetzen();
     GeodatenFortschritt = &GeodatenMelden;
-    FortschrittBeginnen();
 
-    try {
-        auto* thread = new TBerechnungThread();
-        thread->FreeOnTerminate = true;
-        thread->OnTerminate = &ThreadBeendet;
-        thread->SetPriority(TThreadPriority::tpNormal);
-        BerechnungThread = thread;
-    } catch (...) {
-        FortschrittBeenden();
-        throw;
-    }
+    // The thread exists before the running flag is set, held back until its start below: the
+    // hourglass step handles waiting events, and one of them may cancel the computation or wait for
+    // its end (closing the main window), which then starts it itself.
+    auto* thread = new TBerechnungThread(true);
+    thread->FreeOnTerminate = true;
+    thread->OnTerminate = &ThreadBeendet;
+    thread->SetPriority(TThreadPriority::tpNormal);
+    BerechnungThread = thread;
+    const uint64_t nummer = ++BerechnungsNummer;
+    FortschrittBeginnen();
+    // Handed over already (and perhaps another computation begun) while those events were handled.
+    if (nummer != BerechnungsNummer || !BerechnungLaeuft) return;
+    thread->Start();
     FortschrittZeigen();
 }
 
@@ -193,6 +200,8 @@ void BerechnungsPrioritaetSetzen(TThreadPriority Prioritaet) {
 void BerechnungAbwarten(bool abbrechen) {
     if (!BerechnungLaeuft) return;
     if (abbrechen) BerechnungAbbrechen();
+    // Waiting from inside the start of the computation, before its thread was let go.
+    if (BerechnungThread) BerechnungThread->Start();
     // The thread's reports and its end are calls queued to this thread: handle them until the
     // hand-over has run.
     while (BerechnungLaeuft)
@@ -237,7 +246,8 @@ void BerechnungAbschliessen() {
         if (BerechnungAbgebrochen) {
             delete ErgebnisBild;
             ErgebnisBild = nullptr;
-            AktuelleEinstellungen = VorherigeEinstellungen;
+            // A preview never changed the current settings: they hold the dialog's choice.
+            if (hauptkarte) AktuelleEinstellungen = VorherigeEinstellungen;
             // The Cancel button closes the window at once; a failure, or a cancel from elsewhere
             // (a preview dialog, the program's exit), leaves it to the hand-over.
             FortschrittSchliessen();
@@ -262,6 +272,8 @@ void BerechnungAbschliessen() {
             }
         }
         if (hauptkarte) {
+            // The view's margin shows the background of the map it holds, also after a cancel.
+            HakenRufen(FensterHaken.PufferFarbeSetzen, RGBToColor(AktuelleEinstellungen.HGFarbe));
             HakenRufen(FensterHaken.PixelBoxFuellen);
             HakenRufen(FensterHaken.QualitaetBoxSetzen);
             HakenRufen(FensterHaken.VerschiebungsButtonsAnordnen);

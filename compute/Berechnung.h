@@ -23,8 +23,8 @@ class TPGImage;
 
 class TBerechnungThread : public TThread {
 public:
-    // Created running (it starts at the main thread's next turn of its event loop); suspended only
-    // for code that drives a pass itself.
+    // Created running (it starts at the main thread's next turn of its event loop), or suspended
+    // until Start (KarteBerechnen, and code that drives a pass itself).
     explicit TBerechnungThread(bool createSuspended = false);
     ~TBerechnungThread() override;
 
@@ -55,7 +55,8 @@ void BerechnungAbbrechen();
 void BerechnungsPrioritaetSetzen(TThreadPriority Prioritaet);
 // Waits on the main thread, handling its events meanwhile, until the running computation has been
 // handed over; with abbrechen it is cancelled first (the program's exit). Returns at once when none
-// runs.
+// runs. Called from an event handled while the computation is being started, it starts the thread
+// itself.
 void BerechnungAbwarten(bool abbrechen);
 
 // From the computation thread: the stage text and percentage, shown by the main thread before the

@@ -127,8 +127,10 @@ void FortschrittSetzen(const std::string& Text, double Percent) {
 void FortschrittBeginnen() {
     BerechnungLaeuft = true;
     FortschrittSetzen("", 0);
-    SanduhrAn();
+    // Before the hourglass step handles the events that wait: a click on a map type or OK there
+    // would otherwise change the settings while the computation is being started.
     if (ErsteKarteBerechnet) DialogSteuerung(false);
+    SanduhrAn();
 }
 
 void FortschrittZeigen() {

@@ -20,6 +20,20 @@ void MeldungZeigen(const std::string& Text, TMeldungsArt Art) {
     MessageBox(Text, "Orbilithon", mkOK, Art == maFehler ? msFehler : msInformation);
 }
 
+bool DateiNamePasst(const std::string& Datei, bool melden) {
+    constexpr std::size_t MaxNamensLaenge = 255;
+    if (Utf8ToAnsi(Datei).size() <= MaxNamensLaenge) return true;
+    if (melden) DateiNameZuLangMelden(Datei);
+    return false;
+}
+
+void DateiNameZuLangMelden(const std::string& Datei) {
+    MeldungZeigen("The file name \"" + Datei +
+                      "\" is too long: the map settings hold file names of at most 255 characters. "
+                      "The file is not used.",
+                  maFehler);
+}
+
 QWidget* DialogEltern() {
     return MeldungsFenster();
 }

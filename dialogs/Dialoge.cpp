@@ -17,6 +17,7 @@ void DialogeErzeugen() {
         if (KartenprojektionsFenster) KartenprojektionsFenster->SteuerungFreigeben(frei);
     };
     FensterHaken.VorschauAbgleichen = &VorschauAbgleichen;
+    SymbolNameZuLangMelden = &DateiNameZuLangMelden;
 }
 
 bool BenutzerKartentypAusfuehren() {

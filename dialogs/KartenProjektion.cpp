@@ -2,6 +2,7 @@
 
 #include "compute/Berechnung.h"
 #include "dialogs/Dialoge.h"
+#include "dialogs/KartenAbmessungen.h"
 #include "dialogs/Kartentyp.h"
 #include "model/Hilfen.h"
 #include "model/Kartenmitte.h"
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 
 TKartenprojektionsFenster* KartenprojektionsFenster = nullptr;
@@ -39,8 +41,9 @@ void LaengeBegrenzen(double grenze) {
     const double spanne = e.Ausschnitt.LonMax - e.Ausschnitt.LonMin;
     if (spanne <= grenze) return;
     const double d = (spanne - grenze) * 0.5;
-    // Breite x grenze is exact in double for every 32-bit width, so no width can overflow it.
-    e.Breite = RoundInt(double(e.Breite) * grenze / spanne);
+    // Breite x grenze is exact in double for every 32-bit width, so no width can overflow it. A
+    // small map keeps the smallest width a map may have.
+    e.Breite = std::clamp(RoundInt(double(e.Breite) * grenze / spanne), MinBildSeite, MaxBildSeite);
     e.Ausschnitt.LonMin += d;
     e.Ausschnitt.LonMax -= d;
 }

@@ -130,10 +130,18 @@ void TKartenausschnittForm::AusschnittBaumFuellen() {
     AusschnittBaumGefuellt = true;
 }
 
+QTreeWidgetItem* TKartenausschnittForm::GewaehlterAusschnitt() const {
+    QTreeWidgetItem* knoten = TreeView->currentItem();
+    // An extract counts only while the user sees it selected: not under a closed category.
+    if (!knoten || !knoten->isSelected() || !knoten->parent() || !knoten->parent()->isExpanded())
+        return nullptr;
+    return knoten;
+}
+
 void TKartenausschnittForm::AusschnittDateiErmitteln(std::string& Datei) {
     Datei.clear();
-    QTreeWidgetItem* knoten = TreeView->currentItem();
-    if (!knoten || !knoten->isSelected() || !knoten->parent()) return;
+    QTreeWidgetItem* knoten = GewaehlterAusschnitt();
+    if (!knoten) return;
     const std::string text = knoten->text(0).toStdString();
     const std::string eltern = knoten->parent()->text(0).toStdString();
     for (const char* kategorie : KartenausschnittKategorien) {
@@ -208,8 +216,7 @@ void TKartenausschnittForm::KartenausschnittAusfuehren() {
 }
 
 void TKartenausschnittForm::TreeViewDblClick() {
-    QTreeWidgetItem* knoten = TreeView->currentItem();
-    if (knoten && knoten->isSelected() && knoten->parent()) accept();
+    if (GewaehlterAusschnitt()) accept();
 }
 
 void TKartenausschnittForm::HelpButtonClick() {

@@ -36,6 +36,8 @@ public:
     void AusschnittBaumFuellen();
     // The full name of the selected extract file; empty when no extract (a category) is selected.
     void AusschnittDateiErmitteln(std::string& Datei);
+    // The node of the extract the user sees selected; none for a category or a hidden node.
+    QTreeWidgetItem* GewaehlterAusschnitt() const;
 
     void TreeViewDblClick();
     void HelpButtonClick();

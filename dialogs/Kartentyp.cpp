@@ -133,7 +133,6 @@ bool TKartentypFenster::KartentypAusfuehren() {
     bool ok = false;
     if (ModalZeigen() == QDialog::Accepted) {
         KartentypErmitteln();
-        HakenRufen(FensterHaken.PufferFarbeSetzen, RGBToColor(AktuelleEinstellungen.HGFarbe));
         ok = true;
     } else {
         VorschauAbbrechen();
@@ -143,6 +142,8 @@ bool TKartentypFenster::KartentypAusfuehren() {
         KartentypAnzeigen();
         KartentypWirdGesetzt = false;
     }
+    // The presets set the main view's colour to theirs: it follows the background that is kept.
+    HakenRufen(FensterHaken.PufferFarbeSetzen, RGBToColor(AktuelleEinstellungen.HGFarbe));
     KartentypDialogOffen = false;
     return ok;
 }

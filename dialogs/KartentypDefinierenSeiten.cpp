@@ -602,7 +602,7 @@ void TTypDefinierenFenster::StadtSymbolSpinEditChange(int32_t k) {
 
 void TTypDefinierenFenster::SymbolDateiWaehlen(int32_t Groesse, TBildFeld* Bild, int32_t Klasse) {
     std::string datei;
-    if (DateiDialog("StadtSymbolOpenDialog", SymbolsPfad, SymbolFilter, datei)) {
+    if (DateiDialog("StadtSymbolOpenDialog", SymbolsPfad, SymbolFilter, datei) && DateiNamePasst(datei)) {
         einstellungen_->StadtSymbole[Klasse].Datei.Setzen(Utf8ToAnsi(datei));
         Uebernehmen();
     }
@@ -617,8 +617,7 @@ void TTypDefinierenFenster::StadtSymbolButtonClick(int32_t k) {
 
 bool TTypDefinierenFenster::ImportDateiWaehlen(std::string& Datei) {
     const std::string ordner = ImportVerzeichnis.empty() ? ImportPfad : ImportVerzeichnis;
-    if (!DateiDialog("ImportOpenDialog", ordner, ImportFilter, Datei)) return false;
-    if (Datei.size() > 255) Datei.resize(255);
+    if (!DateiDialog("ImportOpenDialog", ordner, ImportFilter, Datei) || !DateiNamePasst(Datei)) return false;
     ImportVerzeichnis = ExtractFilePath(Datei);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "compute/Farben.h"
 #include "compute/FensterHaken.h"
+#include "dialogs/DialogBasis.h"
 #include "model/Einstellungen.h"
 #include "model/Hilfen.h"
 #include "model/Kartenmitte.h"
@@ -11,6 +12,7 @@
 #include <string>
 
 int32_t GewaehlterKartentyp = 0;
+std::function<void(const std::string& Datei)> SymbolNameZuLangMelden;
 
 namespace {
 
@@ -21,8 +23,29 @@ void Farbe(TFarbanteile& f, int32_t farbwert) {
     ColorToRGB(farbwert, f);
 }
 
-void SchriftZuruecksetzen(TReferenz schrift) {
-    if (TFont* f = SchriftHolen(schrift)) SchriftGrundwert(*f);
+// The record's font becomes the default font. The object it referred to stays as it is: the backup
+// of a dialog and the undo copy may refer to it and bring it back. One already at the defaults is
+// kept, so that presets applied again and again make no new objects.
+void SchriftZuruecksetzen(TReferenz& schrift) {
+    const TFont* f = SchriftHolen(schrift);
+    if (!f) return;
+    TFont grund = *f;
+    SchriftGrundwert(grund);
+    if (grund.Name != f->Name || grund.Height != f->Height || grund.Size != f->Size ||
+        grund.Style != f->Style || grund.Color != f->Color)
+        schrift = SchriftNeu(grund);
+}
+
+// The symbols folder whose names were too long for the record, told once.
+std::string gemeldeterSymbolOrdner;
+
+void SymbolNameSetzen(TShortString<255>& Feld, const std::string& Datei) {
+    if (DateiNamePasst(Datei, false)) {
+        Feld.Setzen(Utf8ToAnsi(Datei));
+    } else if (SymbolNameZuLangMelden && SymbolsPfad != gemeldeterSymbolOrdner) {
+        gemeldeterSymbolOrdner = SymbolsPfad;
+        SymbolNameZuLangMelden(Datei);
+    }
 }
 
 struct TVorgabe {
@@ -93,9 +116,9 @@ void KartentypGrundwerte() {
     for (int i = 1; i <= 4; ++i)
         e.StadtSymbole[i].Geladen = false;
     // The record keeps its names in the Windows code page, as the towns layer reads them; the
-    // symbols folder is a path of this system.
+    // symbols folder is a path of this system. A name too long for the record keeps the old one.
     for (int i = 1; i <= 4; ++i)
-        e.StadtSymbole[i].Datei.Setzen(Utf8ToAnsi(SymbolsPfad + StadtSymbolDateien[i - 1]));
+        SymbolNameSetzen(e.StadtSymbole[i].Datei, SymbolsPfad + StadtSymbolDateien[i - 1]);
     e.StadtTextSichtbar = false;
     e.StadtTextGlatt = true;
     e.StadtTextHauptstadt = false;

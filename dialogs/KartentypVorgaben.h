@@ -7,14 +7,22 @@
 #include "platform/Schrift.h"
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 // 1..6 the presets, 7 the user-defined type; 0 before the start-up's new-map defaults. Not part of the
 // settings record.
 extern int32_t GewaehlterKartentyp;
 
+// Tells the user that a preset's town-symbol name does not fit into the record (the name of the
+// file); the class keeps its old name. Told once for a symbols folder. The dialogs set it when they
+// are created; left empty (the command-line tools), nobody is told.
+extern std::function<void(const std::string& Datei)> SymbolNameZuLangMelden;
+
 // The font's name "Arial", size 8, colour black, no style (the same font object).
 void SchriftGrundwert(TFont& Schrift);
-// The common defaults, and the main picture view's background := HGFarbe (black).
+// The common defaults, and the main picture view's background := HGFarbe (black). The record gets
+// default fonts of its own where its fonts differ; the font objects it referred to stay as they are.
 void KartentypGrundwerte();
 // The presets of map types 1 to 6.
 void Kartentyp1Setzen(); // terrain heights + sea depths, shaded, lakes + rivers

@@ -1,4 +1,5 @@
 #include "compute/Berechnung.h"
+#include "BerechnungsWache.h"
 #include "KartenTestHilfen.h"
 #include "compute/FensterHaken.h"
 #include "compute/GelaendeKachel.h"
@@ -6,6 +7,7 @@
 #include "compute/KartenZeichnenInfo.h"
 #include "compute/Puffer.h"
 #include "geodata/KachelCache.h"
+#include "model/Hilfen.h"
 #include "model/Zustand.h"
 #include "platform/Arith.h"
 #include "platform/Fehler.h"
@@ -13,11 +15,14 @@
 #include "platform/Thread.h"
 #include "platform/Zahlen.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -30,8 +35,10 @@ namespace {
 // What the fake passes and hooks saw.
 std::vector<std::string> aufrufe;
 // The fake pass: reports and waits for the terminate request (bounded), or fails.
-enum class TVerhalten { Warten, Fehler, Melden };
+enum class TVerhalten { Warten, Fehler, Melden, Anhalten };
 TVerhalten verhalten = TVerhalten::Warten;
+// Lets an Anhalten pass go on.
+std::atomic<bool> freigabe{false};
 
 std::string Pass(const char* art, int32_t samples, const std::string& rest) {
     return std::string(art) + "(" + rest + std::to_string(samples) + ")";
@@ -63,6 +70,11 @@ void ProPixelVerhalten(TBerechnungThread& t, TPixelGraphic&, int32_t, bool) {
             FortschrittMelden(t, "(Terrain)", i * 0.005);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        return;
+    case TVerhalten::Anhalten:
+        for (int i = 0; i < 20000 && !freigabe && !t.Terminated(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        FortschrittMelden(t, "(Terrain)", 99.5);
         return;
     }
 }
@@ -323,6 +335,136 @@ TEST_F(TSteuerungTest, ExitDuringTheFirstComputation) {
     EXPECT_FALSE(BerechnungLaeuft);
     EXPECT_EQ(BerechnungThread, nullptr);
     EXPECT_EQ(ziel.Picture().Width(), 3);
+}
+
+// The hourglass step of a start handles the events that wait, as the main window's access does.
+struct TEreignisFenster final : TFensterZugang {
+    TEreignisFenster() { FensterZugangSetzen(this); }
+    ~TEreignisFenster() override { FensterZugangSetzen(nullptr); }
+    void NachrichtenVerarbeiten() override { QCoreApplication::processEvents(); }
+};
+
+// An event handled in the hourglass step, before the thread runs, may wait for the computation
+// (closing the main window cancels and waits) or abandon it (a preview dialog): the wait ends, and a
+// cancelled computation draws nothing.
+TEST_F(TSteuerungTest, WaitedForOrCancelledWhileItIsBeingStarted) {
+    GelaendePaesse = TGelaendePaesse{&ProPixelAufzeichnen, &ProKachelAufzeichnen};
+    TEreignisFenster fenster;
+    struct TFall {
+        const char* name;
+        bool hauptkarte, warten, abbrechen, gerechnet;
+    };
+    const TFall faelle[] = {
+        {"closing: cancel and wait", true, true, true, false},
+        {"a preview waited for", false, true, false, true},
+        {"a preview abandoned", false, false, true, false},
+    };
+    for (const TFall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        KarteAngezeigt = ErsteKarteBerechnet = true; // a main map shows the progress window
+        aufrufe.clear();
+        ziel.PictureAdopt(std::make_unique<TPixelGraphic>(3, 2));
+        Befehl();
+        const TKartenEinstellungen vorher = VorherigeEinstellungen;
+        bool behandelt = false;
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                if (f.warten)
+                    BerechnungAbwarten(f.abbrechen);
+                else
+                    BerechnungAbbrechen();
+                behandelt = true;
+            },
+            Qt::QueuedConnection);
+        const TBerechnungsWache wache(5000);
+        KarteBerechnen(&ziel, f.hauptkarte);
+        BerechnungAbwarten(false);
+        EXPECT_TRUE(behandelt);
+        EXPECT_FALSE(BerechnungLaeuft);
+        EXPECT_EQ(BerechnungThread, nullptr);
+        EXPECT_TRUE(!KartenZeichnenInfoFenster || !KartenZeichnenInfoFenster->isVisible());
+        EXPECT_EQ(std::count(aufrufe.begin(), aufrufe.end(), "A(grid, 1)"), f.gerechnet ? 1 : 0);
+        EXPECT_EQ(ziel.Picture().Width(), f.gerechnet ? 80 : 3);
+        if (f.hauptkarte) {
+            EXPECT_TRUE(Gleich(AktuelleEinstellungen, vorher));
+        }
+    }
+}
+
+// A preview never changed the current settings: cancelled or failed, it leaves them as the dialog
+// set them, and not as they were before the dialog.
+TEST_F(TSteuerungTest, CancelledOrFailedPreviewKeepsTheCurrentSettings) {
+    KarteAngezeigt = ErsteKarteBerechnet = true;
+    Befehl(); // the ready check before the dialog; then the dialog's choice
+    AktuelleEinstellungen.LandQuelle = lfVegetation;
+    for (TVerhalten v : {TVerhalten::Warten, TVerhalten::Fehler}) {
+        verhalten = v;
+        KarteBerechnen(&ziel, false);
+        const TKartenEinstellungen auswahl = AktuelleEinstellungen; // re-centred by the start
+        if (v == TVerhalten::Warten) BerechnungAbbrechen();
+        BerechnungAbwarten(false);
+        EXPECT_TRUE(BerechnungAbgebrochen);
+        EXPECT_TRUE(Gleich(AktuelleEinstellungen, auswahl));
+        EXPECT_EQ(ziel.Picture().Width(), 3);
+    }
+}
+
+// Minimize lowers the computation to the idle priority and minimises the application, whose title
+// then carries the progress; the end of the computation restores the application and the title.
+TEST_F(TSteuerungTest, MinimiseLowersThePriorityAndTheEndRestoresTheApplication) {
+    KarteAngezeigt = ErsteKarteBerechnet = true;
+    KartenName = "Karte";
+    std::vector<std::string> titel;
+    FensterHaken.AnwendungsTitelSetzen = [&](const std::string& t) { titel.push_back(t); };
+    QWidget hauptfenster;
+    hauptfenster.show();
+    verhalten = TVerhalten::Anhalten;
+    freigabe = false;
+    TThreadPriority prioritaet = TThreadPriority::tpNormal;
+    bool minimiert = false;
+    QTimer uhr;
+    QObject::connect(&uhr, &QTimer::timeout, &uhr, [&] {
+        TKartenZeichnenInfoFenster* f = KartenZeichnenInfoFenster;
+        if (freigabe || !f || !f->isVisible()) return;
+        f->MinimizeButton->click();
+        prioritaet = BerechnungThread->Priority();
+        minimiert = hauptfenster.isMinimized() && f->isMinimized() && AnwendungMinimiert;
+        freigabe = true;
+    });
+    uhr.start(5);
+    Befehl();
+    KarteBerechnen(&ziel, true); // returns when the hand-over has closed the window
+    EXPECT_EQ(prioritaet, TThreadPriority::tpIdle);
+    EXPECT_TRUE(minimiert);
+    EXPECT_FALSE(hauptfenster.isMinimized());
+    EXPECT_NE(std::find(titel.begin(), titel.end(), "Progress: 99.5%"), titel.end());
+    ASSERT_FALSE(titel.empty());
+    EXPECT_EQ(titel.back(), "Orbilithon 1.0 - Karte");
+    KartenName = "Map1";
+}
+
+// The main view's margin shows the background of the map the view holds: the one taken over, and
+// after a cancel the one restored (a dialog's OK set the new one before the computation).
+TEST_F(TSteuerungTest, ViewColourFollowsTheSettingsKept) {
+    std::vector<int32_t> farben;
+    FensterHaken.PufferFarbeSetzen = [&](int32_t f) { farben.push_back(f); };
+    verhalten = TVerhalten::Melden;
+    AktuelleEinstellungen.HGFarbe = {128, 128, 128};
+    const int32_t grau = RGBToColor(AktuelleEinstellungen.HGFarbe);
+    KarteRechnen(ziel);
+    ASSERT_FALSE(farben.empty());
+    EXPECT_EQ(farben.back(), grau);
+
+    Befehl();
+    AktuelleEinstellungen.HGFarbe = {0, 0, 0};
+    FensterHaken.PufferFarbeSetzen(0);
+    verhalten = TVerhalten::Warten;
+    QTimer::singleShot(50, [] { KartenZeichnenInfoFenster->AbbruchButton->click(); });
+    KarteBerechnen(&ziel, true);
+    BerechnungAbwarten(false);
+    EXPECT_TRUE(BerechnungAbgebrochen);
+    EXPECT_EQ(farben.back(), grau);
 }
 
 TEST_F(TSteuerungTest, ProgressWindow) {

@@ -81,6 +81,7 @@ private:
 #include "compute/Berechnung.h"
 #include "geodata/Datendateien.h"
 #include "model/Zustand.h"
+#include "platform/Fehler.h"
 #include "platform/PixelGraphic.h"
 
 #include <QCoreApplication>
@@ -102,13 +103,15 @@ struct TPassAufruf {
 
 // Puts recording passes in place of the terrain passes while it lives: each records the working copy,
 // fills the picture with PassFarbe and, while Halten is set, waits until it is cancelled. The
-// vegetation grid counts as loaded, so that no data file is read. At its end any computation is
+// vegetation grid counts as loaded, so that no data file is read; with VegetationBeschaedigt a map
+// coloured by vegetation fails as with a damaged vegetation file. At its end any computation is
 // cancelled and handed over, and the passes are put back.
 class TRechenAttrappe {
 public:
     TRechenAttrappe() : alt_(GelaendePaesse), altVeg_(VegFeldGeladen) {
         Aufrufe().clear();
         Halten() = false;
+        VegetationBeschaedigt() = false;
         VegFeldGeladen = true;
         GelaendePaesse.ProPixel = [](TBerechnungThread& t, TPixelGraphic& bild, int32_t, bool) {
             Pass(t, bild);
@@ -134,6 +137,10 @@ public:
         static std::atomic<bool> h{false};
         return h;
     }
+    static std::atomic<bool>& VegetationBeschaedigt() {
+        static std::atomic<bool> b{false};
+        return b;
+    }
     static std::mutex& Sperre() {
         static std::mutex m;
         return m;
@@ -148,8 +155,8 @@ public:
     }
     // Waits until the running computation has been handed over.
     static void Abwarten() { BerechnungAbwarten(false); }
-    // Handles the main thread's events until n passes have begun (the thread starts at the event
-    // loop's next turn).
+    // Handles the main thread's events until n passes have begun (each begins on the computation
+    // thread, a little after its start).
     static void Begonnen(std::size_t n) {
         const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (Anzahl() < n && std::chrono::steady_clock::now() < ende) {
@@ -166,6 +173,8 @@ private:
             Aufrufe().push_back({e.Breite, e.Hoehe, e.Qualitaet, e.Projektion, e.Ausschnitt, e.LandQuelle,
                                  bool(e.GradTextSichtbar), Vorschau});
         }
+        if (VegetationBeschaedigt() && e.LandQuelle == lfVegetation)
+            throw EInOutError("Eingabe/Ausgabe-Fehler", "Veg/VegArr.BIN");
         bild.Fill(PassFarbe);
         while (Halten() && !t.Terminated())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -176,9 +185,11 @@ private:
 };
 
 // The windows' sizes as the shell gives them: a main view of 804 x 404 (800 x 400 inside its border)
-// and the preview images of the map-type and projection dialogs.
+// and the preview images of the map-type and projection dialogs. With ereignisseVerarbeiten the
+// hourglass step handles the events that wait, as the main window's does.
 struct TFensterAttrappe final : TFensterZugang {
     int32_t ansichtBreite = 804, ansichtHoehe = 404;
+    bool ereignisseVerarbeiten = false;
     TFensterAttrappe() { FensterZugangSetzen(this); }
     ~TFensterAttrappe() override { FensterZugangSetzen(nullptr); }
     int32_t AnsichtWidth() const override { return ansichtBreite; }
@@ -198,7 +209,9 @@ struct TFensterAttrappe final : TFensterZugang {
     void RueckgaengigButtonZeigen() override {}
     void SanduhrCursor(bool) override {}
     void HauptfensterNeuZeichnen() override {}
-    void NachrichtenVerarbeiten() override {}
+    void NachrichtenVerarbeiten() override {
+        if (ereignisseVerarbeiten) QCoreApplication::processEvents();
+    }
     bool HauptfensterNormal() const override { return true; }
     TFensterRahmen HauptfensterRahmen() const override { return {0, 0, 1000, 800}; }
     int32_t BildschirmWidth() const override { return 1920; }

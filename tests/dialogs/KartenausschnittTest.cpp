@@ -84,9 +84,11 @@ protected:
         };
         KartenausschnittAusfuehren();
     }
+    // The user's choice: an extract is clicked in its opened category.
     void Waehlen(const char* kategorie, const char* name) {
         QTreeWidgetItem* k = name ? Knoten(kategorie, name) : form().KategorieKnoten(kategorie);
         ASSERT_NE(k, nullptr);
+        if (k->parent()) k->parent()->setExpanded(true);
         form().TreeView->setCurrentItem(k);
     }
 
@@ -200,6 +202,29 @@ TEST_F(KartenausschnittTest, NothingChangesWithoutAnExtractOrWhileAComputationRu
     EXPECT_TRUE(GleicheBytes(AktuelleEinstellungen, vorher));
     EXPECT_EQ(TRechenAttrappe::Anzahl(), 0u);
     EXPECT_TRUE(protokoll.Meldungen.empty());
+}
+
+// An extract chosen and then hidden by closing its category is not what the user sees selected: OK
+// and a double click take nothing; opened again, it is taken.
+TEST_F(KartenausschnittTest, ExtractUnderAClosedCategoryIsNotTaken) {
+    const TKartenEinstellungen vorher = AktuelleEinstellungen;
+    auto schliessen = [&] {
+        Waehlen("National maps", "France");
+        form().KategorieKnoten("National maps")->setExpanded(false);
+    };
+    Ausfuehren([&] {
+        schliessen();
+        form().setResult(QDialog::Rejected);
+        form().TreeViewDblClick();
+        EXPECT_EQ(form().result(), QDialog::Rejected);
+    });
+    EXPECT_TRUE(GleicheBytes(AktuelleEinstellungen, vorher));
+    EXPECT_EQ(TRechenAttrappe::Anzahl(), 0u);
+    Ausfuehren([&] {
+        schliessen();
+        form().KategorieKnoten("National maps")->setExpanded(true);
+    });
+    EXPECT_EQ(AktuelleEinstellungen.Projektion, paAzimutalFlaechentreu);
 }
 
 TEST_F(KartenausschnittTest, DoubleClickOnAnExtractIsOk) {

@@ -10,6 +10,7 @@
 #include "dialogs/Muster.h"
 #include "layers/PunktDateien.h"
 #include "model/Hilfen.h"
+#include "platform/Ansi.h"
 #include "platform/EmfSchreiber.h"
 #include "platform/Schrift.h"
 
@@ -488,6 +489,48 @@ TEST_F(TypDefinierenTest, SymbolFilesAreChosenInTheSymbolsFolder) {
             EXPECT_EQ(AktuelleEinstellungen.StadtSymbole[3].Datei.Text(), alt3);
         },
         false);
+}
+
+// A chosen file whose name does not fit whole into the record's 255 bytes (in its code page) is
+// refused with a message: cut, a symbol would draw nothing and a symbol list would name no file.
+TEST_F(TypDefinierenTest, FileNamesTooLongForTheRecordAreRefused) {
+    const std::string ordner = "/daten/" + std::string(230, 'x') + "/";
+    const std::string ue = "\xc3\xbc"; // two bytes in UTF-8, one in the record
+    auto liste = [&](int n) {
+        std::string name = ordner + "Liste ";
+        for (int i = 0; i < n; ++i)
+            name += ue;
+        return name + ".txt";
+    };
+    const std::string symbol = ordner + std::string(255 - ordner.size() - 4, 'y') + ".EMF";
+    dateien = {symbol + "x", liste(8), liste(7), symbol};
+    AktuelleEinstellungen.ImportDateien[1].Setzen("/daten/liste.txt");
+    const bool ok = Ausfuehren(
+        [&] {
+            const std::string alt = AktuelleEinstellungen.StadtSymbole[2].Datei.Text();
+            form.StadtSymbolButtonClick(2);
+            EXPECT_EQ(AktuelleEinstellungen.StadtSymbole[2].Datei.Text(), alt);
+            form.AddButtonClick();
+            EXPECT_EQ(form.ImportListBox->count(), 1);
+            ASSERT_EQ(protokoll.Meldungen.size(), 2u);
+            EXPECT_NE(protokoll.Meldungen[0].find(symbol + "x"), std::string::npos);
+            EXPECT_NE(protokoll.Meldungen[1].find(liste(8)), std::string::npos);
+            for (std::size_t i = 0; i < 2; ++i) {
+                EXPECT_NE(protokoll.Meldungen[i].find("too long"), std::string::npos);
+                EXPECT_EQ(protokoll.Arten[i], maFehler);
+            }
+            // Exactly 255 bytes in the record fit, however long their UTF-8 form.
+            form.AddButtonClick();
+            EXPECT_EQ(form.ImportListBox->count(), 2);
+            form.StadtSymbolButtonClick(2);
+            EXPECT_EQ(AktuelleEinstellungen.StadtSymbole[2].Datei.Text(), symbol);
+            EXPECT_EQ(protokoll.Meldungen.size(), 2u);
+        },
+        true);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(AktuelleEinstellungen.ImportDateien[1].Text(), "/daten/liste.txt");
+    EXPECT_EQ(AktuelleEinstellungen.ImportDateien[2].Text(), Utf8ToAnsi(liste(7)));
+    EXPECT_EQ(AktuelleEinstellungen.ImportDateien[2].Laenge, 255);
 }
 
 TEST_F(TypDefinierenTest, HiddenEditBoxSwitchesTheRiverEditingMode) {

@@ -8,6 +8,8 @@
 #include "dialogs/KartentypVorgaben.h"
 #include "model/Hilfen.h"
 #include "platform/PGImage.h"
+#include "platform/Schrift.h"
+#include "platform/Thread.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -128,6 +130,101 @@ TEST_F(VorschauTest, OkRemembersTheCheckedTypeAndUserDefinedChangesNothing) {
         false);
 }
 
+// Cancel brings back the fonts that the preset applied on opening replaced: the preset does not reset
+// the font objects in place, as the backup refers to them.
+TEST_F(VorschauTest, CancelBringsBackTheFonts) {
+    TFont serif;
+    serif.Name = "DejaVu Serif";
+    serif.SetSize(20);
+    serif.Style = fsBold | fsItalic;
+    TKartenEinstellungen& e = AktuelleEinstellungen;
+    e.GradTextSchrift = SchriftNeu(serif);
+    e.StadtSchriftGross = SchriftNeu(serif);
+    e.StadtSchriftKlein = SchriftNeu(serif);
+    VorherigeEinstellungen = e;
+    TypAusfuehren(
+        [&] {
+            EXPECT_EQ(SchriftHolen(AktuelleEinstellungen.StadtSchriftGross)->Name, "Arial"); // preset 2
+            Klicken(KartentypFenster->RadioButton3);
+            TRechenAttrappe::Abwarten();
+        },
+        false);
+    for (TReferenz r : {e.GradTextSchrift, e.StadtSchriftGross, e.StadtSchriftKlein}) {
+        const TFont* f = SchriftHolen(r);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->Name, "DejaVu Serif");
+        EXPECT_EQ(f->Size, 20);
+        EXPECT_EQ(f->Style, fsBold | fsItalic);
+    }
+}
+
+// After Cancel the main view's colour is the background of the map it still shows, not the preset's.
+TEST_F(VorschauTest, CancelPutsBackTheViewColour) {
+    AktuelleEinstellungen.HGFarbe = {128, 128, 128};
+    VorherigeEinstellungen = AktuelleEinstellungen;
+    TypAusfuehren(
+        [&] {
+            EXPECT_EQ(pufferFarben.back(), 0); // the preset's black
+            TRechenAttrappe::Abwarten();
+        },
+        false);
+    ASSERT_FALSE(pufferFarben.empty());
+    EXPECT_EQ(pufferFarben.back(), RGBToColor(AktuelleEinstellungen.HGFarbe)); // the grey the map keeps
+}
+
+// A click that waits while a preview is being started (its hourglass step handles the events that
+// wait) must not leave the record on another type than the one checked: OK computes what is checked.
+TEST_F(VorschauTest, ClickWaitingWhileAPreviewStartsLeavesTheCheckedTypesPreset) {
+    fenster.ereignisseVerarbeiten = true;
+    const TKartenEinstellungen vorDialog = AktuelleEinstellungen;
+    const bool ok = TypAusfuehren(
+        [&] {
+            TRechenAttrappe::Abwarten();
+            // "Vegetation" clicked while the click on "Satellite photo" is being handled.
+            QMetaObject::invokeMethod(
+                qApp, [] { KartentypFenster->RadioButton6->click(); }, Qt::QueuedConnection);
+            Klicken(KartentypFenster->RadioButton3);
+            TRechenAttrappe::Abwarten();
+            QCoreApplication::processEvents();
+            TRechenAttrappe::Abwarten();
+        },
+        true);
+    ASSERT_TRUE(ok);
+    const TKartenEinstellungen gewaehlt = AktuelleEinstellungen;
+    AktuelleEinstellungen = vorDialog;
+    TypVorgabeSetzen(GewaehlterKartentyp);
+    EXPECT_TRUE(GleicheBytes(gewaehlt, AktuelleEinstellungen)) << "remembered type " << GewaehlterKartentyp;
+    EXPECT_EQ(TRechenAttrappe::Letzter().LandQuelle, gewaehlt.LandQuelle); // the preview showed it
+}
+
+// A preview that fails (a damaged vegetation file) keeps the dialog's choice in the current record.
+TEST_F(VorschauTest, FailedPreviewKeepsTheChosenType) {
+    TRechenAttrappe::VegetationBeschaedigt() = true;
+    std::vector<std::string> fehler;
+    AusnahmeBehandlerSetzen([&](std::exception_ptr f) {
+        try {
+            std::rethrow_exception(f);
+        } catch (const std::exception& x) {
+            fehler.push_back(x.what());
+        }
+    });
+    const bool ok = TypAusfuehren(
+        [&] {
+            TRechenAttrappe::Abwarten();
+            Klicken(KartentypFenster->RadioButton6); // its preview fails
+            TRechenAttrappe::Abwarten();
+            EXPECT_TRUE(KartentypFenster->OKButton->isEnabled());
+            EXPECT_EQ(AktuelleEinstellungen.LandQuelle, lfVegetation);
+        },
+        true);
+    AusnahmeBehandlerSetzen(nullptr);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(GewaehlterKartentyp, 6);
+    EXPECT_EQ(AktuelleEinstellungen.LandQuelle, lfVegetation);
+    ASSERT_EQ(fehler.size(), 1u);
+    EXPECT_NE(fehler[0].find("VegArr.BIN"), std::string::npos);
+}
+
 TEST_F(VorschauTest, OutOfRangeRememberedTypeBecomesUserDefined) {
     GewaehlterKartentyp = 0;
     TypAusfuehren([&] { EXPECT_EQ(GewaehlterKartentyp, 7); }, false);
@@ -245,6 +342,7 @@ TEST_F(VorschauTest, ProjectionRulesOnOk) {
         TGeoRechteck erwartet;
         double erwartetZentrumLat;
         int32_t breite;
+        int32_t vorBreite = 1000;
     };
     const TFall faelle[] = {
         {paTimes, {-180, 180, -90, 90}, 0, {-135, 135, -90, 90}, 0, 750},
@@ -255,10 +353,13 @@ TEST_F(VorschauTest, ProjectionRulesOnOk) {
         {paKegel, {-90, 90, -40, 40}, 0, {-90, 90, -40, 40}, 0, 1000},     // exactly 180: not cut
         // The top beyond the North Pole: back inside the poles, then the centre steps by 5 degrees.
         {paPlateCarree, {-180, 180, -50, 20}, -45, {-180, 180, -60, 10}, -30, 1000},
+        // A small map keeps the smallest width a map may have (15 and 19 before).
+        {paAzimutalOrthographisch, {-180, 180, -90, 90}, 0, {-90, 90, -90, 90}, 0, 20, 30},
+        {paTimes, {-180, 180, -90, 90}, 0, {-135, 135, -90, 90}, 0, 20, 25},
     };
     for (const TFall& f : faelle) {
         SCOPED_TRACE(int(f.art));
-        WeltkarteEinstellen(AktuelleEinstellungen);
+        WeltkarteEinstellen(AktuelleEinstellungen, f.vorBreite);
         AktuelleEinstellungen.Ausschnitt = f.ausschnitt;
         AktuelleEinstellungen.ZentrumLat = f.zentrumLat;
         VorherigeEinstellungen = AktuelleEinstellungen;

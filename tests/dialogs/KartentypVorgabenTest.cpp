@@ -1,4 +1,5 @@
 #include "dialogs/KartentypVorgaben.h"
+#include "DialogTestHilfen.h"
 #include "compute/FensterHaken.h"
 #include "model/Einstellungen.h"
 #include "model/Kartenmitte.h"
@@ -136,7 +137,14 @@ TEST_F(TVorgabenTest, TheSixPresets) {
         EXPECT_EQ(std::memcmp(&e, &vorher, offsetof(TKartenEinstellungen, LandQuelle)), 0);
         EXPECT_EQ(std::memcmp(e.LandReserve, vorher.LandReserve, sizeof e.LandReserve), 0);
         EXPECT_EQ(e.Projektion, vorher.Projektion);
-        EXPECT_EQ(e.GradTextSchrift, vorher.GradTextSchrift);
+        // The fonts the record referred to before stay as they were, for the copies that refer to
+        // them (a dialog's backup, the undo copy).
+        for (TReferenz s : {vorher.GradTextSchrift, vorher.StadtSchriftGross, vorher.StadtSchriftKlein}) {
+            const TFont* font = SchriftHolen(s);
+            EXPECT_EQ(font->Name, "Courier New");
+            EXPECT_EQ(font->Size, 14);
+            EXPECT_EQ(font->Style, fsBold | fsItalic);
+        }
         EXPECT_EQ(
             std::memcmp(&e.GradTextSchriftDaten, &vorher.GradTextSchriftDaten, sizeof e.GradTextSchriftDaten),
             0);
@@ -158,11 +166,64 @@ TEST_F(TVorgabenTest, NumbersWithoutAPresetChangeNothing) {
     EXPECT_TRUE(pufferFarben.empty());
 }
 
-TEST_F(TVorgabenTest, LongSymbolsFolderIsCut) {
-    SymbolsPfad = std::string(250, 'S') + "\\";
-    Kartentyp4Setzen();
-    EXPECT_EQ(AktuelleEinstellungen.StadtSymbole[1].Datei.Text(), SymbolsPfad + "Red ");
-    EXPECT_EQ(AktuelleEinstellungen.StadtSymbole[1].Datei.Laenge, 255);
+// Presets applied again keep fonts already at the defaults: no new font object each time.
+TEST_F(TVorgabenTest, PresetsAppliedAgainKeepTheirFonts) {
+    TypVorgabeSetzen(2);
+    const TKartenEinstellungen erste = AktuelleEinstellungen;
+    for (int typ = 1; typ <= 6; ++typ)
+        TypVorgabeSetzen(typ);
+    EXPECT_EQ(AktuelleEinstellungen.GradTextSchrift, erste.GradTextSchrift);
+    EXPECT_EQ(AktuelleEinstellungen.StadtSchriftGross, erste.StadtSchriftGross);
+    EXPECT_EQ(AktuelleEinstellungen.StadtSchriftKlein, erste.StadtSchriftKlein);
+}
+
+// A symbols folder so long that a name does not fit whole into the record: that class keeps its old
+// name (a cut one would name no file), and the user is told once for the folder.
+TEST_F(TVorgabenTest, SymbolNamesTooLongForTheRecordKeepTheOldOnes) {
+    TDialogProtokoll protokoll;
+    const auto altMelden = SymbolNameZuLangMelden;
+    SymbolNameZuLangMelden = &DateiNameZuLangMelden; // as the dialogs set it
+    struct TFall {
+        std::size_t ordner; // bytes of the folder, its separator included
+        bool neu[4];        // which classes take the preset's name
+    };
+    // The longest name, "Red Circle, black border.EMF", has 28 bytes; the shortest 12.
+    const TFall faelle[] = {{227, {true, true, true, true}},
+                            {228, {true, false, true, true}},
+                            {230, {false, false, true, true}},
+                            {300, {false, false, false, false}}};
+    for (const TFall& f : faelle) {
+        SCOPED_TRACE(f.ordner);
+        protokoll.Meldungen.clear();
+        SymbolsPfad = std::string(f.ordner - 1, 'S') + "/";
+        for (int i = 1; i <= 4; ++i)
+            AktuelleEinstellungen.StadtSymbole[i].Datei.Setzen("/alt/Symbol" + std::to_string(i) + ".EMF");
+        Kartentyp4Setzen();
+        for (int i = 1; i <= 4; ++i) {
+            const std::string datei = AktuelleEinstellungen.StadtSymbole[i].Datei.Text();
+            if (f.neu[i - 1]) {
+                EXPECT_EQ(datei.substr(0, f.ordner), SymbolsPfad) << i;
+            } else {
+                EXPECT_EQ(datei, "/alt/Symbol" + std::to_string(i) + ".EMF") << i;
+            }
+        }
+        const bool alleNeu = f.neu[0] && f.neu[1] && f.neu[2] && f.neu[3];
+        ASSERT_EQ(protokoll.Meldungen.size(), alleNeu ? 0u : 1u);
+        if (!alleNeu) {
+            EXPECT_NE(protokoll.Meldungen[0].find("too long"), std::string::npos);
+            EXPECT_EQ(protokoll.Arten[0], maFehler);
+        }
+        Kartentyp1Setzen(); // the same folder again: told once
+        EXPECT_EQ(protokoll.Meldungen.size(), alleNeu ? 0u : 1u);
+    }
+    // Without the dialogs (the command-line tools) nobody is told.
+    SymbolNameZuLangMelden = nullptr;
+    protokoll.Meldungen.clear();
+    SymbolsPfad = std::string(400, 'T') + "/";
+    Kartentyp2Setzen();
+    EXPECT_TRUE(protokoll.Meldungen.empty());
+    EXPECT_EQ(AktuelleEinstellungen.StadtSymbole[1].Datei.Text(), "/alt/Symbol1.EMF");
+    SymbolNameZuLangMelden = altMelden;
 }
 
 // A symbols folder with letters beyond ASCII: the names are stored in the record's code page.

@@ -6,6 +6,7 @@
 #include "model/Ausschnitt.h"
 #include "model/Projektion.h"
 #include "model/Zustand.h"
+#include "platform/Schrift.h"
 #include "shell/Kartenansicht.h"
 #include "shell/Start.h"
 
@@ -216,6 +217,27 @@ TEST_F(THauptfensterTest, UndoTwiceReturnsAndACancelledUndoKeepsTheUndoCopy) {
     EXPECT_TRUE(Gleich(RueckgaengigEinstellungen, undo));
     Befehl(&THauptFenster::RueckgaengigButtonClick);
     EXPECT_NEAR(AktuelleEinstellungen.Ausschnitt.LonMax, welt.Ausschnitt.LonMax, 1e-9);
+}
+
+// A new map applies map type 2 with the default fonts; Undo brings back the map before it with its
+// own fonts, which the preset left as they were.
+TEST_F(THauptfensterTest, UndoAfterANewMapBringsBackTheFonts) {
+    Starten();
+    TFont serif;
+    serif.Name = "DejaVu Serif";
+    serif.SetSize(20);
+    serif.Style = fsBold | fsItalic;
+    AktuelleEinstellungen.GradTextSchrift = SchriftNeu(serif);
+    Befehl(&THauptFenster::NeueKarteButtonClick);
+    Warten();
+    EXPECT_EQ(SchriftHolen(AktuelleEinstellungen.GradTextSchrift)->Name, "Arial");
+    Befehl(&THauptFenster::RueckgaengigButtonClick);
+    Warten();
+    const TFont* f = SchriftHolen(AktuelleEinstellungen.GradTextSchrift);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Name, "DejaVu Serif");
+    EXPECT_EQ(f->Size, 20);
+    EXPECT_EQ(f->Style, fsBold | fsItalic);
 }
 
 TEST_F(THauptfensterTest, SizeQualityFitAndWorldMap) {

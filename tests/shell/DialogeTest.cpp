@@ -83,8 +83,10 @@ TEST_F(THauptfensterTest, SettingsDialogsComputeOnOkOnly) {
         QTreeWidget* baum = KartenausschnittForm->TreeView;
         for (int i = 0; i < baum->topLevelItemCount(); ++i)
             if (baum->topLevelItem(i)->text(0) == "Continental maps" &&
-                baum->topLevelItem(i)->childCount() > 0)
+                baum->topLevelItem(i)->childCount() > 0) {
+                baum->topLevelItem(i)->setExpanded(true);
                 baum->setCurrentItem(baum->topLevelItem(i)->child(0));
+            }
         return int(QDialog::Accepted);
     };
     Befehl(&THauptFenster::AusschnittButtonClick);

@@ -1,6 +1,7 @@
 // Start-up and exit: the window settings file, the splash and the about box, help by context number,
 // the exit question, the exit while the first map computes, and the start on the real data folder.
 #include "shell/Start.h"
+#include "BerechnungsWache.h"
 #include "HauptfensterFixture.h"
 #include "compute/KartenZeichnenInfo.h"
 #include "dialogs/KartentypVorgaben.h"
@@ -283,4 +284,20 @@ TEST_F(THauptfensterTest, StartsOnTheRealDataFolderAndShowsTheBatchRenderersMap)
     for (int y = 0; y < puffer.Height(); y += 5)
         for (int x = 0; x < puffer.Width(); x += 5)
             ASSERT_EQ(puffer.Pixel(x, y), karte.Pixel(x, y));
+}
+
+// A close request that waits while a map is being started (the hourglass step handles it): No to the
+// save question cancels that computation, the wait for it ends and the program ends.
+TEST_F(THauptfensterTest, CloseWaitingWhileAMapIsBeingStarted) {
+    Starten();
+    QCoreApplication::postEvent(H, new QCloseEvent);
+    Antworten.push_back(mrNo);
+    const TBerechnungsWache wache(10000);
+    Befehl(&THauptFenster::ZoomInButtonClick);
+    ASSERT_EQ(Meldungen.size(), 1u);
+    EXPECT_EQ(Meldungen[0].Text, "Do you wish to save the current map ?");
+    EXPECT_EQ(BeendenAufrufe, 1);
+    EXPECT_TRUE(H->Beendet);
+    EXPECT_FALSE(BerechnungLaeuft);
+    EXPECT_EQ(BerechnungThread, nullptr);
 }
