@@ -36,7 +36,7 @@ void SetzeRgb(TPixelGraphic& bild, int x, int y, Rgb c) {
 }
 
 // A picture of varied colours: gradients in red and green, a finer pattern in blue, and in the first
-// row the grey values on both sides of the black threshold of PBM files.
+// row a few greys and black and white.
 TPixelGraphic Testbild(int w = 37, int h = 23) {
     TPixelGraphic bild(w, h);
     for (int y = 0; y < h; ++y)
@@ -58,12 +58,28 @@ TPixelGraphic Rauschen(int w, int h) {
     return bild;
 }
 
-// What a picture becomes in a format: grey for PGM, black or white for PBM, itself otherwise.
+// What a pixel becomes in a format: grey for PGM, itself otherwise (PBM is dithered, see below).
 Rgb Erwartet(const Rgb& c, TBildDateiFormat format) {
     const int grau = BildGrauwert(c.r, c.g, c.b);
     if (format == bfPGM) return {grau, grau, grau};
-    if (format == bfPBM) return grau < BildSchwarzSchwelle ? Rgb{0, 0, 0} : Rgb{255, 255, 255};
     return c;
+}
+
+TPixelGraphic Einfarbig(int w, int h, Rgb c) {
+    TPixelGraphic bild(w, h);
+    bild.Fill(c.r | c.g << 8 | c.b << 16);
+    return bild;
+}
+
+// The mean grey of a rectangle of a picture.
+double MittelGrau(const TPixelGraphic& bild, int x0, int y0, int x1, int y1) {
+    double summe = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const Rgb c = PixelRgb(bild, x, y);
+            summe += BildGrauwert(c.r, c.g, c.b);
+        }
+    return summe / (double(x1 - x0) * (y1 - y0));
 }
 
 // Largest and mean absolute difference per sample between a picture and what it should become.
@@ -157,19 +173,30 @@ TEST(Bilddatei, EveryFormatRoundTrips) {
         BildLaden(pfad, gelesen);
         ASSERT_EQ(gelesen.Width(), 37);
         ASSERT_EQ(gelesen.Height(), 23);
-        Abweichung a = Vergleichen(original, f.format, [&](int x, int y) { return PixelRgb(gelesen, x, y); });
-        EXPECT_LE(a.max, f.toleranz);
-        EXPECT_LE(a.mittel, f.mittel);
-
         // An independent decoder (Qt's) reads the same pixels.
         QImage qt(QString::fromStdString(pfad));
         ASSERT_FALSE(qt.isNull());
         ASSERT_EQ(qt.size(), QSize(37, 23));
-        a = Vergleichen(original, f.format, [&](int x, int y) {
+        auto qtPixel = [&](int x, int y) {
             QRgb p = qt.pixel(x, y);
             return Rgb{qRed(p), qGreen(p), qBlue(p)};
-        });
-        EXPECT_LE(a.max, f.toleranz);
+        };
+        if (f.format == bfPBM) {
+            // Black and white only, the same for both decoders; the greys are the dithering test's.
+            for (int y = 0; y < 23; ++y)
+                for (int x = 0; x < 37; ++x) {
+                    const Rgb c = PixelRgb(gelesen, x, y), q = qtPixel(x, y);
+                    EXPECT_TRUE(c.r == c.g && c.g == c.b && (c.r == 0 || c.r == 255)) << x << "," << y;
+                    EXPECT_EQ(q.r, c.r);
+                }
+        } else {
+            Abweichung a =
+                Vergleichen(original, f.format, [&](int x, int y) { return PixelRgb(gelesen, x, y); });
+            EXPECT_LE(a.max, f.toleranz);
+            EXPECT_LE(a.mittel, f.mittel);
+            a = Vergleichen(original, f.format, qtPixel);
+            EXPECT_LE(a.max, f.toleranz);
+        }
 
         // The same bytes from memory give the same picture.
         std::vector<uint8_t> bytes = LeseAlles(pfad);
@@ -179,11 +206,51 @@ TEST(Bilddatei, EveryFormatRoundTrips) {
         for (int y = 0; y < 23; ++y)
             EXPECT_EQ(std::memcmp(ausSpeicher.ScanLine(y), gelesen.ScanLine(y), 3 * 37), 0);
     }
-    // PBM is thresholded at 128 of the grey value: 127 is black, 128 white.
-    TPixelGraphic pbm;
-    BildLaden(ordner.Unter("Karte.pbm"), pbm);
-    EXPECT_EQ(pbm.Pixel(0, 0), 0x000000);
-    EXPECT_EQ(pbm.Pixel(1, 0), 0xffffff);
+}
+
+// One bit a pixel keeps the picture's greys as the share of white pixels around each place, not as
+// a cut at half grey (which made the dark sea of a map one black area).
+TEST(Bilddatei, PbmIsDitheredToTheGreysOfThePicture) {
+    TTempOrdner ordner;
+    const std::string pfad = ordner.Unter("Karte.pbm");
+    // Even greys and colours: the mean of the dithered picture is the grey of the colour.
+    const Rgb farben[] = {{0, 0, 0},       {20, 20, 20},    {64, 64, 64},    {100, 100, 100},
+                          {127, 127, 127}, {128, 128, 128}, {200, 200, 200}, {250, 250, 250},
+                          {255, 255, 255}, {0, 0, 128},     {30, 90, 170},   {170, 200, 120}};
+    for (const Rgb& c : farben) {
+        const int grau = BildGrauwert(c.r, c.g, c.b);
+        SCOPED_TRACE(grau);
+        BildSpeichern(Einfarbig(96, 64, c), pfad);
+        TPixelGraphic gelesen;
+        BildLaden(pfad, gelesen);
+        ASSERT_EQ(gelesen.Width(), 96);
+        EXPECT_NEAR(MittelGrau(gelesen, 0, 0, 96, 64), grau, 2.0);
+        // ... in every part of it, not only on the whole.
+        for (int y = 0; y < 64; y += 32)
+            for (int x = 0; x < 96; x += 32)
+                EXPECT_NEAR(MittelGrau(gelesen, x, y, x + 32, y + 32), grau, 8.0) << x << "," << y;
+        // Black and white stay as they are, every other grey mixes both.
+        int weiss = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 96; ++x)
+                weiss += gelesen.Pixel(x, y) == 0xffffff;
+        const int soll = grau == 0 ? 0 : grau == 255 ? 96 * 64 : -1;
+        if (soll >= 0) {
+            EXPECT_EQ(weiss, soll);
+        } else {
+            EXPECT_TRUE(weiss > 0 && weiss < 96 * 64) << weiss;
+        }
+    }
+    // A gradient from black to white: each band of columns as grey as the picture there.
+    TPixelGraphic verlauf(256, 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 256; ++x)
+            SetzeRgb(verlauf, x, y, {x, x, x});
+    BildSpeichern(verlauf, pfad);
+    TPixelGraphic gelesen;
+    BildLaden(pfad, gelesen);
+    for (int x = 0; x < 256; x += 32)
+        EXPECT_NEAR(MittelGrau(gelesen, x, 0, x + 32, 48), MittelGrau(verlauf, x, 0, x + 32, 48), 10.0) << x;
 }
 
 TEST(Bilddatei, FileLayouts) {

@@ -81,18 +81,23 @@ TEST_F(THauptfensterTest, MapPairRoundTripsInAllEightFormats) {
         ASSERT_EQ(gelesen.Width(), 64);
         ASSERT_EQ(gelesen.Height(), 32);
         int64_t abweichung = 0;
+        // PBM: black and white pixels whose mean is the picture's grey.
+        int64_t grauSoll = 0, grauIst = 0, weder = 0;
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 64; ++x) {
                 const int32_t c = Muster(x, y);
                 const int r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
                 int32_t soll = c;
+                const int32_t ist = gelesen.Pixel(x, y);
                 if (endung == ".pgm") {
                     const int grau = BildGrauwert(r, g, b);
                     soll = grau | grau << 8 | grau << 16;
                 } else if (endung == ".pbm") {
-                    soll = BildGrauwert(r, g, b) < BildSchwarzSchwelle ? 0 : 0xFFFFFF;
+                    grauSoll += BildGrauwert(r, g, b);
+                    grauIst += ist & 0xFF;
+                    weder += ist != 0 && ist != 0xFFFFFF;
+                    continue;
                 }
-                const int32_t ist = gelesen.Pixel(x, y);
                 for (int k = 0; k < 24; k += 8)
                     abweichung += std::abs(((ist >> k) & 0xFF) - ((soll >> k) & 0xFF));
             }
@@ -100,6 +105,8 @@ TEST_F(THauptfensterTest, MapPairRoundTripsInAllEightFormats) {
             EXPECT_LT(abweichung / (64 * 32 * 3), 12);
         else
             EXPECT_EQ(abweichung, 0);
+        EXPECT_EQ(weder, 0);
+        EXPECT_NEAR(double(grauIst) / (64 * 32), double(grauSoll) / (64 * 32), 2.0);
 
         // The settings file: the current record with the extension and format index, 4848 bytes.
         const std::vector<uint8_t> datei = LeseAlles(Ordner.Unter("Maps/Karte" + std::to_string(i) + ".OBL"));
