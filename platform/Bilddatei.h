@@ -94,6 +94,10 @@ void BildLaden(const std::string& pfad, TPixelGraphic& bild, int64_t maxPixel = 
 void BildAusSpeicherLaden(const uint8_t* daten, std::size_t anzahl, TBildDateiFormat format,
                           TPixelGraphic& bild, int64_t maxPixel = BildLesenMaxPixel);
 
+// The threads that the TIFF and PNG writers compress on; 0: one per core. The files are the same
+// for any number.
+extern int32_t BildSchreibKerne;
+
 // The grey value that PGM files get and PBM files are dithered from: the integer luma
 // (299 R + 587 G + 114 B + 500) div 1000, 0 to 255.
 inline int BildGrauwert(int r, int g, int b) {

@@ -14,6 +14,7 @@
 #include <map>
 #include <random>
 #include <sys/resource.h>
+#include <zlib.h>
 
 namespace fs = std::filesystem;
 
@@ -302,6 +303,105 @@ TEST(Bilddatei, FileLayouts) {
     EXPECT_EQ(std::string(tga.end() - 18, tga.end()), std::string("TRUEVISION-XFILE.\0", 18));
 }
 
+// The chunks of a PNG file, each checked against its CRC, and the image data inflated by zlib (which
+// checks the stream's Adler-32).
+struct TPngInhalt {
+    std::vector<std::string> Chunks;
+    int Idat = 0;
+    std::vector<uint8_t> Rohdaten;
+};
+
+TPngInhalt PngZerlegen(const std::vector<uint8_t>& d, std::size_t rohLaenge) {
+    TPngInhalt r;
+    std::vector<uint8_t> idat;
+    auto u32 = [&](std::size_t i) {
+        return uint32_t(d[i]) << 24 | d[i + 1] << 16 | d[i + 2] << 8 | d[i + 3];
+    };
+    std::size_t i = 8;
+    while (i + 12 <= d.size()) {
+        const uint32_t n = u32(i);
+        if (i + 12 + n > d.size()) break;
+        const std::string typ(d.begin() + long(i) + 4, d.begin() + long(i) + 8);
+        EXPECT_EQ(uint32_t(crc32(0, &d[i + 4], n + 4)), u32(i + 8 + n)) << typ;
+        r.Chunks.push_back(typ);
+        if (typ == "IDAT") {
+            ++r.Idat;
+            idat.insert(idat.end(), d.begin() + long(i) + 8, d.begin() + long(i + 8 + n));
+        }
+        i += 12 + n;
+    }
+    EXPECT_EQ(i, d.size());
+    r.Rohdaten.resize(rohLaenge + 1);
+    uLongf laenge = uLongf(r.Rohdaten.size());
+    EXPECT_EQ(uncompress(r.Rohdaten.data(), &laenge, idat.data(), uLong(idat.size())), Z_OK);
+    r.Rohdaten.resize(laenge);
+    return r;
+}
+
+// TIFF strips and the bands of PNG rows are compressed on several threads: the files are the same
+// for any number of them, standard (Qt's decoders read them) and hold the picture exactly, also where
+// a PNG band is a single row or its window reaches back over many rows.
+TEST(Bilddatei, CompressedFormatsAreTheSameOnAnyNumberOfThreads) {
+    TTempOrdner ordner;
+    struct TFall {
+        const char* Name;
+        TPixelGraphic Bild;
+    };
+    TPixelGraphic gemischt = Testbild(700, 900);
+    const TPixelGraphic rauschen = Rauschen(700, 300);
+    for (int y = 0; y < 300; ++y)
+        std::memcpy(gemischt.ScanLine(300 + y), rauschen.ScanLine(y), 3 * 700);
+    const TFall faelle[] = {{"mixed", gemischt},
+                            {"narrow", Testbild(5, 70000)},
+                            {"wide", Testbild(200000, 3)},
+                            {"one pixel", Testbild(2, 2)}};
+    const int alteKerne = BildSchreibKerne;
+    for (const TFall& f : faelle) {
+        for (const char* endung : {".tif", ".png"}) {
+            SCOPED_TRACE(std::string(f.Name) + endung);
+            std::vector<uint8_t> erste;
+            for (int kerne : {1, 7}) {
+                BildSchreibKerne = kerne;
+                const std::string pfad = ordner.Unter(std::string("Karte") + endung);
+                BildSpeichern(f.Bild, pfad);
+                std::vector<uint8_t> datei = LeseAlles(pfad);
+                if (erste.empty()) {
+                    erste = datei;
+                } else {
+                    EXPECT_TRUE(datei == erste) << kerne << " threads";
+                }
+            }
+            BildSchreibKerne = alteKerne;
+            const std::string pfad = ordner.Unter(std::string("Karte") + endung);
+            TPixelGraphic gelesen;
+            BildLaden(pfad, gelesen);
+            ASSERT_EQ(gelesen.Width(), f.Bild.Width());
+            ASSERT_EQ(gelesen.Height(), f.Bild.Height());
+            QImage qt(QString::fromStdString(pfad));
+            ASSERT_EQ(qt.size(), QSize(f.Bild.Width(), f.Bild.Height()));
+            qt = qt.convertToFormat(QImage::Format_BGR888);
+            int falsch = 0;
+            for (int y = 0; y < f.Bild.Height(); ++y) {
+                falsch += std::memcmp(gelesen.ScanLine(y), f.Bild.ScanLine(y),
+                                      3 * std::size_t(f.Bild.Width())) != 0;
+                falsch += std::memcmp(qt.constScanLine(y), f.Bild.ScanLine(y),
+                                      3 * std::size_t(f.Bild.Width())) != 0;
+            }
+            EXPECT_EQ(falsch, 0);
+            if (std::string(endung) == ".png") {
+                const std::size_t roh = std::size_t(f.Bild.Height()) * (1 + 3 * std::size_t(f.Bild.Width()));
+                const TPngInhalt png = PngZerlegen(erste, roh);
+                EXPECT_EQ(png.Rohdaten.size(), roh);
+                ASSERT_GE(png.Chunks.size(), 4u);
+                EXPECT_EQ(png.Chunks.front(), "IHDR");
+                EXPECT_EQ(png.Chunks.back(), "IEND");
+                // The larger pictures take more than one band, each in a chunk of its own.
+                EXPECT_EQ(png.Idat > 1, f.Bild.Width() * int64_t(f.Bild.Height()) > 100000) << png.Idat;
+            }
+        }
+    }
+}
+
 TEST(Bilddatei, SizeLimitsOfTheFormats) {
     struct Fall {
         TBildDateiFormat format;
@@ -393,21 +493,30 @@ private:
 
 TEST(Bilddatei, FailedWriteLeavesTheOldFile) {
     TTempOrdner ordner;
-    const TPixelGraphic bild = Rauschen(300, 200); // larger than the limit in every format
+    const TPixelGraphic bild = Rauschen(700, 400); // several strips and bands, more than the limit
+    const int alteKerne = BildSchreibKerne;
     for (const Format& f : alleFormate) {
         SCOPED_TRACE(f.endung);
         const std::string pfad = ordner.Schreiben(std::string("Karte") + f.endung, std::string("alte Karte"));
+        const std::string probe = ordner.Unter(std::string("Probe") + f.endung);
+        BildSpeichern(bild, probe);
+        const rlim_t groesse = LeseAlles(probe).size();
         const auto vorher = Inhalt(ordner.Pfad());
-        {
-            TDateigrenze grenze(4096);
-            EXPECT_THROW(BildSpeichern(bild, pfad), EInOutError);
-        }
-        EXPECT_EQ(Inhalt(ordner.Pfad()), vorher); // old file as it was, no temporary left
+        // The disk fills at once or half-way through, with one thread or several.
+        for (rlim_t grenze : {rlim_t(4096), groesse / 2})
+            for (int kerne : {1, 7}) {
+                BildSchreibKerne = kerne;
+                TDateigrenze begrenzt(grenze);
+                EXPECT_THROW(BildSpeichern(bild, pfad), EInOutError)
+                    << grenze << " bytes, " << kerne << " threads";
+                EXPECT_EQ(Inhalt(ordner.Pfad()), vorher); // old file as it was, no temporary left
+            }
+        BildSchreibKerne = alteKerne;
         // Without the limit the same save succeeds and replaces the old file.
         BildSpeichern(bild, pfad);
         TPixelGraphic gelesen;
         BildLaden(pfad, gelesen);
-        EXPECT_EQ(gelesen.Width(), 300);
+        EXPECT_EQ(gelesen.Width(), 700);
     }
     // A folder in the target's place cannot be replaced.
     fs::create_directory(ordner.Unter("Ordner.png"));
