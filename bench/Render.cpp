@@ -174,6 +174,8 @@ int Rendern(const std::string& einstellungen, const std::string& ausgabe) {
     e.StadtSchriftKlein = SchriftNeu(SchriftAus(e.StadtSchriftKleinDaten));
     if (e.Breite == 0) e.Breite = KartenbreiteEinpassen(ArbeitsflaecheBreite, ArbeitsflaecheHoehe);
     if (e.Hoehe == 0) e.Hoehe = KartenhoeheEinpassen(ArbeitsflaecheBreite, ArbeitsflaecheHoehe);
+    // A picture the format cannot hold is refused now, not after the computation.
+    BildGroessePruefen(BildFormatAusPfad(ausgabe), e.Breite, e.Hoehe);
     VorherigeEinstellungen = e;
     RueckgaengigEinstellungen = e;
 

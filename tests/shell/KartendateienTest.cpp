@@ -380,3 +380,32 @@ TEST_F(THauptfensterTest, OpeningAMapLargerThanTheWorkAreaAsksToAdaptIt) {
         EXPECT_FALSE(KarteGeaendert);
     }
 }
+
+// A map the picture format of its name cannot hold is told before it is computed, not at the save;
+// once for each size and format, and the computation is not refused (another format may take it).
+TEST_F(THauptfensterTest, APictureTooLargeForItsFormatIsToldBeforeTheComputation) {
+    Starten();
+    TKartenEinstellungen& e = AktuelleEinstellungen;
+    // Whether a warning was shown (answered with OK) before the computation of a map of that size.
+    auto gewarnt = [&](const char* endung, int32_t breite, int32_t hoehe) {
+        AktuelleBildEndung = endung;
+        e.Breite = breite;
+        e.Hoehe = hoehe;
+        Antworten.assign({mrOk});
+        const std::size_t vorher = Meldungen.size();
+        BildFormatVorBerechnungPruefen();
+        Antworten.clear();
+        return Meldungen.size() > vorher;
+    };
+    ASSERT_TRUE(gewarnt(".BMP", 50000, 50000));
+    EXPECT_NE(Meldungen.back().Text.find("50000 x 50000"), std::string::npos) << Meldungen.back().Text;
+    EXPECT_NE(Meldungen.back().Text.find("BMP"), std::string::npos) << Meldungen.back().Text;
+    EXPECT_EQ(Meldungen.back().Symbol, msWarnung);
+    EXPECT_FALSE(gewarnt(".BMP", 50000, 50000)); // the next zoom of the same map asks nothing
+    EXPECT_TRUE(gewarnt(".BMP", 50000, 40000));  // another size is told again
+    EXPECT_FALSE(gewarnt(".png", 50000, 50000));
+    EXPECT_FALSE(gewarnt(".tif", 50000, 50000));
+    EXPECT_FALSE(gewarnt(".BMP", 37000, 38000)); // within 4 GiB
+    EXPECT_TRUE(gewarnt(".BMP", 50000, 50000));  // told again after a size that fitted
+    EXPECT_FALSE(gewarnt(".gif", 50000, 50000)); // an unknown extension is the save's to report
+}
