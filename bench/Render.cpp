@@ -12,10 +12,12 @@
 //       projection shows, the width with it) and quality QUALITY (0..2, default 0).
 //   options: --root DIR   the program folder whose Data, Symbols, ... are used (default: this
 //                         program's folder)
-//            --threads N  rows of the per-pixel passes split over N threads (default: one per core)
+//            --threads N  rows of the per-pixel passes split over N threads, and the picture
+//                         compressed on N threads (default: one per core)
 //
-// Prints the computation's time and the process's peak memory; exits with 1 and a message on any
-// failure, 2 on wrong arguments.
+// Prints the computation's time, the time to write the picture and the process's peak memory, and
+// the peak while the picture was written; exits with 1 and a message on any failure, 2 on wrong
+// arguments.
 #include "compute/Berechnung.h"
 #include "dialogs/KartentypVorgaben.h"
 #include "geodata/Datendateien.h"
@@ -34,6 +36,7 @@
 #include "platform/Zahlen.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -77,6 +80,12 @@ int64_t Spitzenspeicher() {
         std::getline(status, rest);
     }
     return -1;
+}
+
+// Starts the peak above anew from the memory resident now (Linux: "5" into clear_refs), so that the
+// peak of a later step can be told apart from the computation's.
+void SpitzeZuruecksetzen() {
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 std::string MB(int64_t bytes) {
@@ -174,6 +183,8 @@ int Rendern(const std::string& einstellungen, const std::string& ausgabe) {
     e.StadtSchriftKlein = SchriftNeu(SchriftAus(e.StadtSchriftKleinDaten));
     if (e.Breite == 0) e.Breite = KartenbreiteEinpassen(ArbeitsflaecheBreite, ArbeitsflaecheHoehe);
     if (e.Hoehe == 0) e.Hoehe = KartenhoeheEinpassen(ArbeitsflaecheBreite, ArbeitsflaecheHoehe);
+    // A picture the format cannot hold is refused now, not after the computation.
+    BildGroessePruefen(BildFormatAusPfad(ausgabe), e.Breite, e.Hoehe);
     VorherigeEinstellungen = e;
     RueckgaengigEinstellungen = e;
 
@@ -185,12 +196,20 @@ int Rendern(const std::string& einstellungen, const std::string& ausgabe) {
     if (BerechnungsFehler) std::rethrow_exception(BerechnungsFehler);
     if (ziel.Picture().Empty()) Fehler("the computation gave no picture");
 
+    const int64_t spitzeRechnen = Spitzenspeicher();
+    SpitzeZuruecksetzen();
+    const auto schreibStart = std::chrono::steady_clock::now();
     BildSpeichern(ziel.Picture(), ausgabe);
+    const double schreiben =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - schreibStart).count();
+    const int64_t spitzeSchreiben = Spitzenspeicher();
     const TKartenEinstellungen& k = AktuelleEinstellungen;
     std::printf("%s: %d x %d pixels, projection %d, quality %d\n", ausgabe.c_str(), k.Breite, k.Hoehe,
                 int(k.Projektion), int(k.Qualitaet));
     std::printf("computation: %s s\n", FloatToStrFixed(sekunden, 3).c_str());
-    std::printf("peak memory: %s\n", MB(Spitzenspeicher()).c_str());
+    std::printf("writing: %s s\n", FloatToStrFixed(schreiben, 3).c_str());
+    std::printf("peak memory: %s\n", MB(std::max(spitzeRechnen, spitzeSchreiben)).c_str());
+    std::printf("peak memory while writing: %s\n", MB(spitzeSchreiben).c_str());
     return 0;
 }
 
@@ -218,7 +237,7 @@ int main(int argc, char** argv) {
                 if (a == "--root")
                     wurzel = argv[++i];
                 else
-                    BerechnungsKerne = Zahl(argv[++i], "N");
+                    BerechnungsKerne = BildSchreibKerne = Zahl(argv[++i], "N");
             } else if (a == "--new-world") {
                 neueWelt = true;
             } else if (!a.empty() && a[0] == '-' && a.size() > 1 && !(a[1] >= '0' && a[1] <= '9')) {

@@ -185,6 +185,15 @@ void Bilder() {
     };
     for (const Fall& f : faelle)
         BildSpeichernAls(bild, (Ordner(f.Ziel) / f.Name).string(), f.Format);
+    // Large enough for several TIFF strips and PNG bands (the stream of bands compressed on their
+    // own), smooth enough to stay a small file.
+    TPixelGraphic gross(600, 300);
+    for (int y = 0; y < gross.Height(); ++y)
+        for (int x = 0; x < gross.Width(); ++x)
+            gross.SetPixel(
+                x, y, (x * 255 / 599) + ((y * 255 / 299) << 8) + (((x / 50 + y / 50) % 2 ? 200 : 40) << 16));
+    BildSpeichernAls(gross, (Ordner("bild_png") / "baender.png").string(), bfPNG);
+    BildSpeichernAls(gross, (Ordner("bild_tif") / "streifen.tif").string(), bfTIF);
 }
 
 // --- metafile symbols -----------------------------------------------------------------------------

@@ -5,9 +5,17 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <libdeflate.h>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 using namespace bilddatei;
+
+int32_t BildSchreibKerne = 0;
 
 const TBildFilter BildSpeicherFilter[BildFormatAnzahl] = {
     {"BMP - Bitmap", "*.bmp"},
@@ -264,6 +272,108 @@ bool TAusgabe::LeerenGesichert(std::exception_ptr& fehler) noexcept {
         return false;
     }
     return true;
+}
+
+int SchreibThreads() {
+    if (BildSchreibKerne > 0) return BildSchreibKerne;
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+void StueckeVerteilen(int64_t anzahl, const std::function<void(int64_t, TStueck&, TArbeit&)>& machen,
+                      const std::function<void(int64_t, const TStueck&)>& schreiben) {
+    const int64_t threads = std::min<int64_t>(SchreibThreads(), anzahl);
+    if (threads <= 1) {
+        TStueck stueck;
+        TArbeit arbeit;
+        for (int64_t i = 0; i < anzahl; ++i) {
+            machen(i, stueck, arbeit);
+            schreiben(i, stueck);
+        }
+        return;
+    }
+    // A ring of places: piece i is made into place i mod fenster once piece i - fenster is written.
+    const int64_t fenster = 2 * threads;
+    std::vector<TStueck> plaetze(static_cast<std::size_t>(fenster));
+    std::vector<char> bereit(static_cast<std::size_t>(fenster), 0);
+    std::mutex m;
+    std::condition_variable cv;
+    int64_t naechstes = 0, geschrieben = 0;
+    bool ende = false;
+    std::exception_ptr fehler;
+    auto scheitern = [&](std::exception_ptr f) {
+        std::lock_guard<std::mutex> l(m);
+        if (!fehler) fehler = f;
+        ende = true;
+        cv.notify_all();
+    };
+    auto arbeiter = [&]() {
+        TArbeit arbeit;
+        for (;;) {
+            int64_t i;
+            {
+                std::unique_lock<std::mutex> l(m);
+                cv.wait(l, [&] { return ende || naechstes >= anzahl || naechstes < geschrieben + fenster; });
+                if (ende || naechstes >= anzahl) return;
+                i = naechstes++;
+            }
+            const std::size_t platz = static_cast<std::size_t>(i % fenster);
+            try {
+                machen(i, plaetze[platz], arbeit);
+            } catch (...) {
+                scheitern(std::current_exception());
+                return;
+            }
+            std::lock_guard<std::mutex> l(m);
+            bereit[platz] = 1;
+            cv.notify_all();
+        }
+    };
+    std::vector<std::thread> laeufer;
+    try {
+        for (int64_t t = 0; t < threads; ++t)
+            laeufer.emplace_back(arbeiter);
+    } catch (const std::system_error&) {
+        // Fewer threads than asked for still do the work; none at all is a failure below.
+        if (laeufer.empty()) scheitern(std::current_exception());
+    }
+    for (int64_t i = 0; i < anzahl; ++i) {
+        const std::size_t platz = static_cast<std::size_t>(i % fenster);
+        {
+            std::unique_lock<std::mutex> l(m);
+            cv.wait(l, [&] { return ende || bereit[platz]; });
+            if (ende) break;
+        }
+        try {
+            schreiben(i, plaetze[platz]);
+        } catch (...) {
+            scheitern(std::current_exception());
+            break;
+        }
+        std::lock_guard<std::mutex> l(m);
+        bereit[platz] = 0;
+        geschrieben = i + 1;
+        cv.notify_all();
+    }
+    for (std::thread& t : laeufer)
+        t.join();
+    if (fehler) std::rethrow_exception(fehler);
+}
+
+void ZlibKomprimieren(TArbeit& arbeit, std::vector<uint8_t>& ziel) {
+    // One compressor per thread, kept for the next strip.
+    struct TFrei {
+        void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+    };
+    thread_local std::unique_ptr<libdeflate_compressor, TFrei> kompressor;
+    if (!kompressor) kompressor.reset(libdeflate_alloc_compressor(6));
+    if (!kompressor) throw ESpeicherMangel("Nicht genug Arbeitsspeicher zum Komprimieren des Bildes");
+    const std::vector<uint8_t>& roh = arbeit.Roh;
+    arbeit.Aus.resize(libdeflate_zlib_compress_bound(kompressor.get(), roh.size()));
+    const std::size_t laenge = libdeflate_zlib_compress(kompressor.get(), roh.data(), roh.size(),
+                                                        arbeit.Aus.data(), arbeit.Aus.size());
+    // Within the bound the compression cannot fail.
+    if (laenge == 0) throw Exception("Das Bild lässt sich nicht komprimieren.");
+    ziel.assign(arbeit.Aus.begin(), arbeit.Aus.begin() + static_cast<std::ptrdiff_t>(laenge));
 }
 
 void U16LE(std::vector<uint8_t>& k, uint32_t v) {

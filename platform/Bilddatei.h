@@ -94,10 +94,16 @@ void BildLaden(const std::string& pfad, TPixelGraphic& bild, int64_t maxPixel = 
 void BildAusSpeicherLaden(const uint8_t* daten, std::size_t anzahl, TBildDateiFormat format,
                           TPixelGraphic& bild, int64_t maxPixel = BildLesenMaxPixel);
 
-// The grey value that PGM files get and PBM files are thresholded by: the integer luma
+// The threads that the TIFF and PNG writers compress on; 0: one per core. The files are the same
+// for any number.
+extern int32_t BildSchreibKerne;
+
+// The grey value that PGM files get and PBM files are dithered from: the integer luma
 // (299 R + 587 G + 114 B + 500) div 1000, 0 to 255.
 inline int BildGrauwert(int r, int g, int b) {
     return (299 * r + 587 * g + 114 * b + 500) / 1000;
 }
-// A PBM pixel is black (bit 1) when its grey value is below this threshold, white (bit 0) otherwise.
+// PBM pictures are dithered by error diffusion (Floyd and Steinberg's weights, rows from left to
+// right): a pixel is black (bit 1) when its grey value plus the error carried to it is below this
+// threshold, white (bit 0) otherwise, and what that choice is off by goes on to its neighbours.
 constexpr int BildSchwarzSchwelle = 128;

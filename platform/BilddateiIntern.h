@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,34 @@ private:
     std::vector<uint8_t> puffer_;
     std::size_t belegt_ = 0;
 };
+
+// One piece of a file that is compressed on its own (a TIFF strip, a band of PNG rows): its bytes, and
+// for the PNG stream the Adler-32 and the length of the data it was compressed from.
+struct TStueck {
+    std::vector<uint8_t> Daten;
+    uint32_t Adler = 1;
+    int64_t RohLaenge = 0;
+};
+
+// The work buffers of one thread, kept from one piece to the next: the data before compression and
+// the compressed data before they are copied into their piece.
+struct TArbeit {
+    std::vector<uint8_t> Roh, Aus;
+};
+
+// The threads the compressing writers run on: BildSchreibKerne, or one per core.
+int SchreibThreads();
+
+// Makes pieces 0 to anzahl - 1 on SchreibThreads() threads and hands them to `schreiben` in their
+// order on the calling thread. `machen` must depend on the index alone, so that the file is the same
+// for any number of threads. Only a few pieces per thread wait to be written at any time. The first
+// failure, of either function, stops the others and is raised here once every thread has ended.
+void StueckeVerteilen(int64_t anzahl, const std::function<void(int64_t, TStueck&, TArbeit&)>& machen,
+                      const std::function<void(int64_t, const TStueck&)>& schreiben);
+
+// A zlib stream of arbeit.Roh, as TIFF's Deflate compression stores a strip (libdeflate at its
+// default level), into `ziel`.
+void ZlibKomprimieren(TArbeit& arbeit, std::vector<uint8_t>& ziel);
 
 // Little-endian integers into a header under construction.
 void U16LE(std::vector<uint8_t>& k, uint32_t v);

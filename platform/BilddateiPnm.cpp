@@ -1,8 +1,9 @@
 // The portable any-maps in their binary forms: PBM (P4, one bit a pixel, 1 = black), PGM (P5, grey)
-// and PPM (P6, red, green, blue). Written with 8-bit samples; grey is BildGrauwert, and a PBM pixel
-// is black when its grey is below BildSchwarzSchwelle. Read with any maximum value up to 65535.
+// and PPM (P6, red, green, blue). Written with 8-bit samples; grey is BildGrauwert, and PBM pictures
+// are dithered from it (see BildSchwarzSchwelle). Read with any maximum value up to 65535.
 #include "platform/BilddateiIntern.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace bilddatei {
@@ -50,12 +51,27 @@ void PnmSchreiben(const TPixelGraphic& bild, TDateiStrom& datei, TBildDateiForma
     aus.Schreiben(kopf.data(), kopf.size());
     const std::size_t b = static_cast<std::size_t>(breite);
     std::vector<uint8_t> zeile(format == bfPBM ? (b + 7) / 8 : format == bfPGM ? b : 3 * b);
+    // The error carried into this row and into the next one, at x + 1 for pixel x.
+    std::vector<int> fehler(format == bfPBM ? b + 2 : 0), fehlerNaechste(fehler.size());
     for (int y = 0; y < hoehe; ++y) {
         const uint8_t* p = bild.ScanLine(y);
         if (format == bfPBM) {
             std::memset(zeile.data(), 0, zeile.size());
-            for (std::size_t x = 0; x < b; ++x, p += 3)
-                if (Grau(p) < BildSchwarzSchwelle) zeile[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+            fehler.swap(fehlerNaechste);
+            std::fill(fehlerNaechste.begin(), fehlerNaechste.end(), 0);
+            for (std::size_t x = 0; x < b; ++x, p += 3) {
+                const int wert = Grau(p) + fehler[x + 1];
+                const bool schwarz = wert < BildSchwarzSchwelle;
+                if (schwarz) zeile[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+                // 7/16 to the right, 3/16, 5/16 and 1/16 to the row below; the parts add up to the
+                // whole error, so no grey is lost to rounding.
+                const int rest = wert - (schwarz ? 0 : 255);
+                const int rechts = rest * 7 / 16, links = rest * 3 / 16, unten = rest * 5 / 16;
+                fehler[x + 2] += rechts;
+                fehlerNaechste[x] += links;
+                fehlerNaechste[x + 1] += unten;
+                fehlerNaechste[x + 2] += rest - rechts - links - unten;
+            }
         } else if (format == bfPGM) {
             for (std::size_t x = 0; x < b; ++x, p += 3)
                 zeile[x] = static_cast<uint8_t>(Grau(p));

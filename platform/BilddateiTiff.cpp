@@ -1,7 +1,7 @@
 // TIFF through libtiff: written as 8-bit RGB, little-endian, Deflate-compressed with the horizontal
-// predictor, in strips of about 256 KB of pixel data, 96 dpi. A picture whose pixel data come near
-// the 4 GiB that a classic TIFF file can address is written as BigTIFF. Read in every form that
-// libtiff's RGBA interface handles, a band of strips or tiles at a time.
+// predictor, in strips of about 256 KB of pixel data that are compressed on all cores, 96 dpi. A picture
+// whose pixel data come near the 4 GiB that a classic TIFF file can address is written as BigTIFF. Read in
+// every form that libtiff's RGBA interface handles, a band of strips or tiles at a time.
 //
 // libtiff reports failures through return values and the error handler given with the open options
 // (one per file, no process-wide state); its input and output run through the procedures below,
@@ -180,8 +180,7 @@ void TiffSchreiben(const TPixelGraphic& bild, TDateiStrom& datei) {
         throw EInOutError(std::string("TIFF-Fehler: ") + (k.text[0] ? k.text : "unbekannt"), datei.Name());
     };
     if (!tif.t) fehlgeschlagen();
-    const uint32_t zeilenJeStreifen =
-        static_cast<uint32_t>(std::clamp<int64_t>(StreifenBytes / zeile, 1, hoehe));
+    const int64_t zeilenJeStreifen = std::clamp<int64_t>(StreifenBytes / zeile, 1, hoehe);
     bool gut = TIFFSetField(tif.t, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(breite)) &&
                TIFFSetField(tif.t, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(hoehe)) &&
                TIFFSetField(tif.t, TIFFTAG_BITSPERSAMPLE, 8) &&
@@ -191,21 +190,40 @@ void TiffSchreiben(const TPixelGraphic& bild, TDateiStrom& datei) {
                TIFFSetField(tif.t, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT) &&
                TIFFSetField(tif.t, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE) &&
                TIFFSetField(tif.t, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL) &&
-               TIFFSetField(tif.t, TIFFTAG_ROWSPERSTRIP, zeilenJeStreifen) &&
+               TIFFSetField(tif.t, TIFFTAG_ROWSPERSTRIP, static_cast<uint32_t>(zeilenJeStreifen)) &&
                TIFFSetField(tif.t, TIFFTAG_XRESOLUTION, static_cast<double>(BildDpi)) &&
                TIFFSetField(tif.t, TIFFTAG_YRESOLUTION, static_cast<double>(BildDpi)) &&
                TIFFSetField(tif.t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
     if (!gut) fehlgeschlagen();
-    std::vector<uint8_t> rgb(static_cast<std::size_t>(zeile));
-    for (int y = 0; y < hoehe; ++y) {
-        const uint8_t* p = bild.ScanLine(y);
-        for (int x = 0; x < breite; ++x, p += 3) {
-            rgb[3 * static_cast<std::size_t>(x)] = p[2];
-            rgb[3 * static_cast<std::size_t>(x) + 1] = p[1];
-            rgb[3 * static_cast<std::size_t>(x) + 2] = p[0];
-        }
-        if (TIFFWriteScanline(tif.t, rgb.data(), static_cast<uint32_t>(y), 0) < 0) fehlgeschlagen();
-    }
+    // libtiff compresses on one core. The strips are made here instead, each on its own: the
+    // samples in red, green, blue order with the horizontal predictor applied, then a zlib stream,
+    // which is what the Deflate codec and its predictor would have written. libtiff only stores them.
+    const int64_t streifen = (hoehe + zeilenJeStreifen - 1) / zeilenJeStreifen;
+    StueckeVerteilen(
+        streifen,
+        [&](int64_t s, TStueck& stueck, TArbeit& arbeit) {
+            const int y0 = static_cast<int>(s * zeilenJeStreifen);
+            const int y1 = static_cast<int>(std::min<int64_t>(hoehe, (s + 1) * zeilenJeStreifen));
+            arbeit.Roh.resize(static_cast<std::size_t>(zeile * (y1 - y0)));
+            uint8_t* z = arbeit.Roh.data();
+            for (int y = y0; y < y1; ++y) {
+                const uint8_t* p = bild.ScanLine(y);
+                uint8_t vorher[3] = {0, 0, 0};
+                for (int x = 0; x < breite; ++x, p += 3, z += 3) {
+                    const uint8_t rgb[3] = {p[2], p[1], p[0]};
+                    for (int c = 0; c < 3; ++c) {
+                        z[c] = static_cast<uint8_t>(rgb[c] - vorher[c]);
+                        vorher[c] = rgb[c];
+                    }
+                }
+            }
+            ZlibKomprimieren(arbeit, stueck.Daten);
+        },
+        [&](int64_t s, const TStueck& stueck) {
+            if (TIFFWriteRawStrip(tif.t, static_cast<uint32_t>(s), const_cast<uint8_t*>(stueck.Daten.data()),
+                                  static_cast<tmsize_t>(stueck.Daten.size())) < 0)
+                fehlgeschlagen();
+        });
     if (!TIFFFlush(tif.t)) fehlgeschlagen();
     TIFFClose(tif.t);
     tif.t = nullptr;

@@ -41,6 +41,7 @@ struct TKartenKennung {
 TKartenKennung kennung;
 
 void Berechnen() {
+    BildFormatVorBerechnungPruefen();
     KarteBerechnen(HauptFenster->HauptPGImage, true);
 }
 

@@ -128,6 +128,20 @@ void SchriftErzeugen(TReferenz& Font, const TSchriftDaten& Daten) {
     Font = SchriftNeu(f);
 }
 
+void BildFormatVorBerechnungPruefen() {
+    static std::string gemeldet;
+    const TBildDateiFormat format = BildFormatAusEndung(AktuelleBildEndung);
+    if (format == bfUnbekannt) return; // the save names the extension
+    try {
+        BildGroessePruefen(format, AktuelleEinstellungen.Breite, AktuelleEinstellungen.Hoehe);
+        gemeldet.clear();
+    } catch (const EBildFormatFehler& e) {
+        if (gemeldet == e.what()) return;
+        gemeldet = e.what();
+        MessageDlg(e.what(), mtWarning, mkOK);
+    }
+}
+
 void KarteSpeichern() {
     PaarSchreiben(MapsPfad, KartenName, AktuelleBildEndung, BildFormatIndex);
 }

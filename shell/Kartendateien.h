@@ -31,6 +31,11 @@ bool SpeichernAbfragen();
 void SchriftSichern(const TFont& Font, TSchriftDaten& Daten);
 void SchriftErzeugen(TReferenz& Font, const TSchriftDaten& Daten);
 
+// Before a main map is computed: when the picture format of the current name cannot hold a map of
+// the current size, says so now rather than at the save after a long computation (once for each
+// size and format; the map is computed all the same and may be saved in another format).
+void BildFormatVorBerechnungPruefen();
+
 // Writes the pair under the current name (the "&Save" command through KarteSichern).
 void KarteSpeichern();
 // "&Save": asks before replacing files only when the name has not been confirmed (see above).

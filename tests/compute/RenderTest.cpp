@@ -82,6 +82,25 @@ TEST(Render, RefusesWhatItCannotRead) {
     EXPECT_NE(std::system(Befehl(render, "--no-such-option").c_str()), 0);
 }
 
+// A picture its format cannot hold is refused before the computation, with the format named.
+TEST(Render, RefusesAPictureTooLargeForItsFormatBeforeComputing) {
+    const std::string render = ORBI_RENDER;
+    const std::string data = std::filesystem::path(render).parent_path().string() + "/Data/";
+    if (!FileExists(data + "Topo/TopoArr.bin")) GTEST_SKIP() << "no data folder at " << data;
+    TTempOrdner tmp;
+    const std::string obl = tmp.Unter("Gross.OBL");
+    ASSERT_EQ(std::system(Befehl(render, "--new-world 50000 50000 1 0 " + obl).c_str()), 0);
+    const std::string ausgabe = tmp.Unter("ausgabe.txt");
+    const std::string befehl = "QT_QPA_PLATFORM=offscreen '" + render + "' " + obl + " " +
+                               tmp.Unter("Gross.bmp") + " > " + ausgabe + " 2>&1";
+    EXPECT_NE(std::system(befehl.c_str()), 0);
+    const std::vector<uint8_t> text = LeseAlles(ausgabe);
+    const std::string meldung(text.begin(), text.end());
+    EXPECT_NE(meldung.find("BMP"), std::string::npos) << meldung;
+    EXPECT_EQ(meldung.find("computation:"), std::string::npos) << meldung;
+    EXPECT_FALSE(FileExists(tmp.Unter("Gross.bmp")));
+}
+
 } // namespace
 
 #endif

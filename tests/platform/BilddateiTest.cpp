@@ -14,6 +14,7 @@
 #include <map>
 #include <random>
 #include <sys/resource.h>
+#include <zlib.h>
 
 namespace fs = std::filesystem;
 
@@ -36,7 +37,7 @@ void SetzeRgb(TPixelGraphic& bild, int x, int y, Rgb c) {
 }
 
 // A picture of varied colours: gradients in red and green, a finer pattern in blue, and in the first
-// row the grey values on both sides of the black threshold of PBM files.
+// row a few greys and black and white.
 TPixelGraphic Testbild(int w = 37, int h = 23) {
     TPixelGraphic bild(w, h);
     for (int y = 0; y < h; ++y)
@@ -58,12 +59,28 @@ TPixelGraphic Rauschen(int w, int h) {
     return bild;
 }
 
-// What a picture becomes in a format: grey for PGM, black or white for PBM, itself otherwise.
+// What a pixel becomes in a format: grey for PGM, itself otherwise (PBM is dithered, see below).
 Rgb Erwartet(const Rgb& c, TBildDateiFormat format) {
     const int grau = BildGrauwert(c.r, c.g, c.b);
     if (format == bfPGM) return {grau, grau, grau};
-    if (format == bfPBM) return grau < BildSchwarzSchwelle ? Rgb{0, 0, 0} : Rgb{255, 255, 255};
     return c;
+}
+
+TPixelGraphic Einfarbig(int w, int h, Rgb c) {
+    TPixelGraphic bild(w, h);
+    bild.Fill(c.r | c.g << 8 | c.b << 16);
+    return bild;
+}
+
+// The mean grey of a rectangle of a picture.
+double MittelGrau(const TPixelGraphic& bild, int x0, int y0, int x1, int y1) {
+    double summe = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const Rgb c = PixelRgb(bild, x, y);
+            summe += BildGrauwert(c.r, c.g, c.b);
+        }
+    return summe / (double(x1 - x0) * (y1 - y0));
 }
 
 // Largest and mean absolute difference per sample between a picture and what it should become.
@@ -157,19 +174,30 @@ TEST(Bilddatei, EveryFormatRoundTrips) {
         BildLaden(pfad, gelesen);
         ASSERT_EQ(gelesen.Width(), 37);
         ASSERT_EQ(gelesen.Height(), 23);
-        Abweichung a = Vergleichen(original, f.format, [&](int x, int y) { return PixelRgb(gelesen, x, y); });
-        EXPECT_LE(a.max, f.toleranz);
-        EXPECT_LE(a.mittel, f.mittel);
-
         // An independent decoder (Qt's) reads the same pixels.
         QImage qt(QString::fromStdString(pfad));
         ASSERT_FALSE(qt.isNull());
         ASSERT_EQ(qt.size(), QSize(37, 23));
-        a = Vergleichen(original, f.format, [&](int x, int y) {
+        auto qtPixel = [&](int x, int y) {
             QRgb p = qt.pixel(x, y);
             return Rgb{qRed(p), qGreen(p), qBlue(p)};
-        });
-        EXPECT_LE(a.max, f.toleranz);
+        };
+        if (f.format == bfPBM) {
+            // Black and white only, the same for both decoders; the greys are the dithering test's.
+            for (int y = 0; y < 23; ++y)
+                for (int x = 0; x < 37; ++x) {
+                    const Rgb c = PixelRgb(gelesen, x, y), q = qtPixel(x, y);
+                    EXPECT_TRUE(c.r == c.g && c.g == c.b && (c.r == 0 || c.r == 255)) << x << "," << y;
+                    EXPECT_EQ(q.r, c.r);
+                }
+        } else {
+            Abweichung a =
+                Vergleichen(original, f.format, [&](int x, int y) { return PixelRgb(gelesen, x, y); });
+            EXPECT_LE(a.max, f.toleranz);
+            EXPECT_LE(a.mittel, f.mittel);
+            a = Vergleichen(original, f.format, qtPixel);
+            EXPECT_LE(a.max, f.toleranz);
+        }
 
         // The same bytes from memory give the same picture.
         std::vector<uint8_t> bytes = LeseAlles(pfad);
@@ -179,11 +207,51 @@ TEST(Bilddatei, EveryFormatRoundTrips) {
         for (int y = 0; y < 23; ++y)
             EXPECT_EQ(std::memcmp(ausSpeicher.ScanLine(y), gelesen.ScanLine(y), 3 * 37), 0);
     }
-    // PBM is thresholded at 128 of the grey value: 127 is black, 128 white.
-    TPixelGraphic pbm;
-    BildLaden(ordner.Unter("Karte.pbm"), pbm);
-    EXPECT_EQ(pbm.Pixel(0, 0), 0x000000);
-    EXPECT_EQ(pbm.Pixel(1, 0), 0xffffff);
+}
+
+// One bit a pixel keeps the picture's greys as the share of white pixels around each place, not as
+// a cut at half grey (which made the dark sea of a map one black area).
+TEST(Bilddatei, PbmIsDitheredToTheGreysOfThePicture) {
+    TTempOrdner ordner;
+    const std::string pfad = ordner.Unter("Karte.pbm");
+    // Even greys and colours: the mean of the dithered picture is the grey of the colour.
+    const Rgb farben[] = {{0, 0, 0},       {20, 20, 20},    {64, 64, 64},    {100, 100, 100},
+                          {127, 127, 127}, {128, 128, 128}, {200, 200, 200}, {250, 250, 250},
+                          {255, 255, 255}, {0, 0, 128},     {30, 90, 170},   {170, 200, 120}};
+    for (const Rgb& c : farben) {
+        const int grau = BildGrauwert(c.r, c.g, c.b);
+        SCOPED_TRACE(grau);
+        BildSpeichern(Einfarbig(96, 64, c), pfad);
+        TPixelGraphic gelesen;
+        BildLaden(pfad, gelesen);
+        ASSERT_EQ(gelesen.Width(), 96);
+        EXPECT_NEAR(MittelGrau(gelesen, 0, 0, 96, 64), grau, 2.0);
+        // ... in every part of it, not only on the whole.
+        for (int y = 0; y < 64; y += 32)
+            for (int x = 0; x < 96; x += 32)
+                EXPECT_NEAR(MittelGrau(gelesen, x, y, x + 32, y + 32), grau, 8.0) << x << "," << y;
+        // Black and white stay as they are, every other grey mixes both.
+        int weiss = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 96; ++x)
+                weiss += gelesen.Pixel(x, y) == 0xffffff;
+        const int soll = grau == 0 ? 0 : grau == 255 ? 96 * 64 : -1;
+        if (soll >= 0) {
+            EXPECT_EQ(weiss, soll);
+        } else {
+            EXPECT_TRUE(weiss > 0 && weiss < 96 * 64) << weiss;
+        }
+    }
+    // A gradient from black to white: each band of columns as grey as the picture there.
+    TPixelGraphic verlauf(256, 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 256; ++x)
+            SetzeRgb(verlauf, x, y, {x, x, x});
+    BildSpeichern(verlauf, pfad);
+    TPixelGraphic gelesen;
+    BildLaden(pfad, gelesen);
+    for (int x = 0; x < 256; x += 32)
+        EXPECT_NEAR(MittelGrau(gelesen, x, 0, x + 32, 48), MittelGrau(verlauf, x, 0, x + 32, 48), 10.0) << x;
 }
 
 TEST(Bilddatei, FileLayouts) {
@@ -233,6 +301,105 @@ TEST(Bilddatei, FileLayouts) {
     EXPECT_EQ(tga[17], 0);
     EXPECT_EQ(std::memcmp(&tga[18], bild.ScanLine(22), 111), 0);
     EXPECT_EQ(std::string(tga.end() - 18, tga.end()), std::string("TRUEVISION-XFILE.\0", 18));
+}
+
+// The chunks of a PNG file, each checked against its CRC, and the image data inflated by zlib (which
+// checks the stream's Adler-32).
+struct TPngInhalt {
+    std::vector<std::string> Chunks;
+    int Idat = 0;
+    std::vector<uint8_t> Rohdaten;
+};
+
+TPngInhalt PngZerlegen(const std::vector<uint8_t>& d, std::size_t rohLaenge) {
+    TPngInhalt r;
+    std::vector<uint8_t> idat;
+    auto u32 = [&](std::size_t i) {
+        return uint32_t(d[i]) << 24 | d[i + 1] << 16 | d[i + 2] << 8 | d[i + 3];
+    };
+    std::size_t i = 8;
+    while (i + 12 <= d.size()) {
+        const uint32_t n = u32(i);
+        if (i + 12 + n > d.size()) break;
+        const std::string typ(d.begin() + long(i) + 4, d.begin() + long(i) + 8);
+        EXPECT_EQ(uint32_t(crc32(0, &d[i + 4], n + 4)), u32(i + 8 + n)) << typ;
+        r.Chunks.push_back(typ);
+        if (typ == "IDAT") {
+            ++r.Idat;
+            idat.insert(idat.end(), d.begin() + long(i) + 8, d.begin() + long(i + 8 + n));
+        }
+        i += 12 + n;
+    }
+    EXPECT_EQ(i, d.size());
+    r.Rohdaten.resize(rohLaenge + 1);
+    uLongf laenge = uLongf(r.Rohdaten.size());
+    EXPECT_EQ(uncompress(r.Rohdaten.data(), &laenge, idat.data(), uLong(idat.size())), Z_OK);
+    r.Rohdaten.resize(laenge);
+    return r;
+}
+
+// TIFF strips and the bands of PNG rows are compressed on several threads: the files are the same
+// for any number of them, standard (Qt's decoders read them) and hold the picture exactly, also where
+// a PNG band is a single row or its window reaches back over many rows.
+TEST(Bilddatei, CompressedFormatsAreTheSameOnAnyNumberOfThreads) {
+    TTempOrdner ordner;
+    struct TFall {
+        const char* Name;
+        TPixelGraphic Bild;
+    };
+    TPixelGraphic gemischt = Testbild(700, 900);
+    const TPixelGraphic rauschen = Rauschen(700, 300);
+    for (int y = 0; y < 300; ++y)
+        std::memcpy(gemischt.ScanLine(300 + y), rauschen.ScanLine(y), 3 * 700);
+    const TFall faelle[] = {{"mixed", gemischt},
+                            {"narrow", Testbild(5, 70000)},
+                            {"wide", Testbild(200000, 3)},
+                            {"one pixel", Testbild(2, 2)}};
+    const int alteKerne = BildSchreibKerne;
+    for (const TFall& f : faelle) {
+        for (const char* endung : {".tif", ".png"}) {
+            SCOPED_TRACE(std::string(f.Name) + endung);
+            std::vector<uint8_t> erste;
+            for (int kerne : {1, 7}) {
+                BildSchreibKerne = kerne;
+                const std::string pfad = ordner.Unter(std::string("Karte") + endung);
+                BildSpeichern(f.Bild, pfad);
+                std::vector<uint8_t> datei = LeseAlles(pfad);
+                if (erste.empty()) {
+                    erste = datei;
+                } else {
+                    EXPECT_TRUE(datei == erste) << kerne << " threads";
+                }
+            }
+            BildSchreibKerne = alteKerne;
+            const std::string pfad = ordner.Unter(std::string("Karte") + endung);
+            TPixelGraphic gelesen;
+            BildLaden(pfad, gelesen);
+            ASSERT_EQ(gelesen.Width(), f.Bild.Width());
+            ASSERT_EQ(gelesen.Height(), f.Bild.Height());
+            QImage qt(QString::fromStdString(pfad));
+            ASSERT_EQ(qt.size(), QSize(f.Bild.Width(), f.Bild.Height()));
+            qt = qt.convertToFormat(QImage::Format_BGR888);
+            int falsch = 0;
+            for (int y = 0; y < f.Bild.Height(); ++y) {
+                falsch += std::memcmp(gelesen.ScanLine(y), f.Bild.ScanLine(y),
+                                      3 * std::size_t(f.Bild.Width())) != 0;
+                falsch += std::memcmp(qt.constScanLine(y), f.Bild.ScanLine(y),
+                                      3 * std::size_t(f.Bild.Width())) != 0;
+            }
+            EXPECT_EQ(falsch, 0);
+            if (std::string(endung) == ".png") {
+                const std::size_t roh = std::size_t(f.Bild.Height()) * (1 + 3 * std::size_t(f.Bild.Width()));
+                const TPngInhalt png = PngZerlegen(erste, roh);
+                EXPECT_EQ(png.Rohdaten.size(), roh);
+                ASSERT_GE(png.Chunks.size(), 4u);
+                EXPECT_EQ(png.Chunks.front(), "IHDR");
+                EXPECT_EQ(png.Chunks.back(), "IEND");
+                // The larger pictures take more than one band, each in a chunk of its own.
+                EXPECT_EQ(png.Idat > 1, f.Bild.Width() * int64_t(f.Bild.Height()) > 100000) << png.Idat;
+            }
+        }
+    }
 }
 
 TEST(Bilddatei, SizeLimitsOfTheFormats) {
@@ -326,21 +493,30 @@ private:
 
 TEST(Bilddatei, FailedWriteLeavesTheOldFile) {
     TTempOrdner ordner;
-    const TPixelGraphic bild = Rauschen(300, 200); // larger than the limit in every format
+    const TPixelGraphic bild = Rauschen(700, 400); // several strips and bands, more than the limit
+    const int alteKerne = BildSchreibKerne;
     for (const Format& f : alleFormate) {
         SCOPED_TRACE(f.endung);
         const std::string pfad = ordner.Schreiben(std::string("Karte") + f.endung, std::string("alte Karte"));
+        const std::string probe = ordner.Unter(std::string("Probe") + f.endung);
+        BildSpeichern(bild, probe);
+        const rlim_t groesse = LeseAlles(probe).size();
         const auto vorher = Inhalt(ordner.Pfad());
-        {
-            TDateigrenze grenze(4096);
-            EXPECT_THROW(BildSpeichern(bild, pfad), EInOutError);
-        }
-        EXPECT_EQ(Inhalt(ordner.Pfad()), vorher); // old file as it was, no temporary left
+        // The disk fills at once or half-way through, with one thread or several.
+        for (rlim_t grenze : {rlim_t(4096), groesse / 2})
+            for (int kerne : {1, 7}) {
+                BildSchreibKerne = kerne;
+                TDateigrenze begrenzt(grenze);
+                EXPECT_THROW(BildSpeichern(bild, pfad), EInOutError)
+                    << grenze << " bytes, " << kerne << " threads";
+                EXPECT_EQ(Inhalt(ordner.Pfad()), vorher); // old file as it was, no temporary left
+            }
+        BildSchreibKerne = alteKerne;
         // Without the limit the same save succeeds and replaces the old file.
         BildSpeichern(bild, pfad);
         TPixelGraphic gelesen;
         BildLaden(pfad, gelesen);
-        EXPECT_EQ(gelesen.Width(), 300);
+        EXPECT_EQ(gelesen.Width(), 700);
     }
     // A folder in the target's place cannot be replaced.
     fs::create_directory(ordner.Unter("Ordner.png"));

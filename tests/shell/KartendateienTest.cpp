@@ -81,18 +81,23 @@ TEST_F(THauptfensterTest, MapPairRoundTripsInAllEightFormats) {
         ASSERT_EQ(gelesen.Width(), 64);
         ASSERT_EQ(gelesen.Height(), 32);
         int64_t abweichung = 0;
+        // PBM: black and white pixels whose mean is the picture's grey.
+        int64_t grauSoll = 0, grauIst = 0, weder = 0;
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 64; ++x) {
                 const int32_t c = Muster(x, y);
                 const int r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
                 int32_t soll = c;
+                const int32_t ist = gelesen.Pixel(x, y);
                 if (endung == ".pgm") {
                     const int grau = BildGrauwert(r, g, b);
                     soll = grau | grau << 8 | grau << 16;
                 } else if (endung == ".pbm") {
-                    soll = BildGrauwert(r, g, b) < BildSchwarzSchwelle ? 0 : 0xFFFFFF;
+                    grauSoll += BildGrauwert(r, g, b);
+                    grauIst += ist & 0xFF;
+                    weder += ist != 0 && ist != 0xFFFFFF;
+                    continue;
                 }
-                const int32_t ist = gelesen.Pixel(x, y);
                 for (int k = 0; k < 24; k += 8)
                     abweichung += std::abs(((ist >> k) & 0xFF) - ((soll >> k) & 0xFF));
             }
@@ -100,6 +105,8 @@ TEST_F(THauptfensterTest, MapPairRoundTripsInAllEightFormats) {
             EXPECT_LT(abweichung / (64 * 32 * 3), 12);
         else
             EXPECT_EQ(abweichung, 0);
+        EXPECT_EQ(weder, 0);
+        EXPECT_NEAR(double(grauIst) / (64 * 32), double(grauSoll) / (64 * 32), 2.0);
 
         // The settings file: the current record with the extension and format index, 4848 bytes.
         const std::vector<uint8_t> datei = LeseAlles(Ordner.Unter("Maps/Karte" + std::to_string(i) + ".OBL"));
@@ -372,4 +379,33 @@ TEST_F(THauptfensterTest, OpeningAMapLargerThanTheWorkAreaAsksToAdaptIt) {
         EXPECT_EQ(H->HauptPGImage->Picture().Width(), breite);
         EXPECT_FALSE(KarteGeaendert);
     }
+}
+
+// A map the picture format of its name cannot hold is told before it is computed, not at the save;
+// once for each size and format, and the computation is not refused (another format may take it).
+TEST_F(THauptfensterTest, APictureTooLargeForItsFormatIsToldBeforeTheComputation) {
+    Starten();
+    TKartenEinstellungen& e = AktuelleEinstellungen;
+    // Whether a warning was shown (answered with OK) before the computation of a map of that size.
+    auto gewarnt = [&](const char* endung, int32_t breite, int32_t hoehe) {
+        AktuelleBildEndung = endung;
+        e.Breite = breite;
+        e.Hoehe = hoehe;
+        Antworten.assign({mrOk});
+        const std::size_t vorher = Meldungen.size();
+        BildFormatVorBerechnungPruefen();
+        Antworten.clear();
+        return Meldungen.size() > vorher;
+    };
+    ASSERT_TRUE(gewarnt(".BMP", 50000, 50000));
+    EXPECT_NE(Meldungen.back().Text.find("50000 x 50000"), std::string::npos) << Meldungen.back().Text;
+    EXPECT_NE(Meldungen.back().Text.find("BMP"), std::string::npos) << Meldungen.back().Text;
+    EXPECT_EQ(Meldungen.back().Symbol, msWarnung);
+    EXPECT_FALSE(gewarnt(".BMP", 50000, 50000)); // the next zoom of the same map asks nothing
+    EXPECT_TRUE(gewarnt(".BMP", 50000, 40000));  // another size is told again
+    EXPECT_FALSE(gewarnt(".png", 50000, 50000));
+    EXPECT_FALSE(gewarnt(".tif", 50000, 50000));
+    EXPECT_FALSE(gewarnt(".BMP", 37000, 38000)); // within 4 GiB
+    EXPECT_TRUE(gewarnt(".BMP", 50000, 50000));  // told again after a size that fitted
+    EXPECT_FALSE(gewarnt(".gif", 50000, 50000)); // an unknown extension is the save's to report
 }
