@@ -26,18 +26,6 @@ TPoint Gerundet(TPunktD p) {
     return Point(SatRound(p.X), SatRound(p.Y));
 }
 
-double Flaeche(const std::vector<TPunktD>& p) {
-    double a = 0;
-    for (std::size_t i = 0, n = p.size(); i < n; ++i)
-        a += p[i].X * p[(i + 1) % n].Y - p[(i + 1) % n].X * p[i].Y;
-    return a / 2;
-}
-
-// The pieces of a wide line are filled together by the winding rule: all of them turn one way.
-void Ausrichten(std::vector<TPunktD>& p) {
-    if (Flaeche(p) < 0) std::reverse(p.begin(), p.end());
-}
-
 std::vector<TPunktD> Scheibe(TPunktD m, double r) {
     const int n = std::clamp(int(r * 2) + 8, 8, 128);
     std::vector<TPunktD> p(static_cast<std::size_t>(n));
@@ -520,13 +508,15 @@ void TGeraet::Ziehen(const std::vector<TFigur>& figuren) {
     const TFarbCode farbe = z.Code(s.Farbe);
     const bool rund = s.Ende == PS_ENDCAP_ROUND && s.Ecke == PS_JOIN_ROUND;
     const double h = breite / 2;
+    // Each piece is filled on its own: rounded to whole pixels, a thin one may turn over, and
+    // filled together by the winding rule it would cut a hole into its neighbours.
     std::vector<TPoint> punkte;
-    std::vector<int32_t> anzahlen;
-    auto stueck = [&](std::vector<TPunktD> q) {
-        Ausrichten(q);
+    auto stueck = [&](const std::vector<TPunktD>& q) {
+        punkte.clear();
         for (TPunktD v : q)
             punkte.push_back(Gerundet(v));
-        anzahlen.push_back(int32_t(q.size()));
+        const int32_t n[] = {int32_t(punkte.size())};
+        RasterPolygone(z, punkte, n, true, farbe);
     };
     for (const TFigur& f : figuren) {
         std::vector<TPunktD> linie;
@@ -558,8 +548,14 @@ void TGeraet::Ziehen(const std::vector<TFigur>& figuren) {
                 return l > 0 ? TPunktD{-dy / l * h, dx / l * h} : TPunktD{0, 0};
             };
             for (std::size_t k = 0; k + 1 < n; ++k) {
-                const TPunktD a = strich[k], b = strich[k + 1], nn = normale(k);
+                TPunktD a = strich[k], b = strich[k + 1];
+                const TPunktD nn = normale(k);
                 if (nn.X == 0 && nn.Y == 0) continue;
+                // Where another band follows, the two overlap by a pixel, so that no pixel of the
+                // line between them falls out of both.
+                const double ux = nn.Y / h * 0.75, uy = -nn.X / h * 0.75;
+                if (k > 0 || ring) a = {a.X - ux, a.Y - uy};
+                if (k + 2 < n || ring) b = {b.X + ux, b.Y + uy};
                 stueck({{a.X + nn.X, a.Y + nn.Y},
                         {b.X + nn.X, b.Y + nn.Y},
                         {b.X - nn.X, b.Y - nn.Y},
@@ -610,7 +606,6 @@ void TGeraet::Ziehen(const std::vector<TFigur>& figuren) {
             }
         }
     }
-    if (!anzahlen.empty()) RasterPolygone(z, punkte, anzahlen, true, farbe);
 }
 
 void TGeraet::FigurBeginnen(TPunktD ziel) {
