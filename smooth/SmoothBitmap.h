@@ -60,8 +60,10 @@ public:
     void Draw(TCanvas& Canvas, int32_t X, int32_t Y) const;
 };
 
-// Draws the metafile scaled by (SkalaX, SkalaY) at the factor of the quality on black and on red and
-// reduces the two renderings into the colour and mask pictures.
+// Draws the metafile scaled by (SkalaX, SkalaY) at the factor of the quality and reduces it into the
+// colour and mask pictures, as ReduceSupersampled does with the renderings on black and on red: the
+// player's pixels never depend on what lies beneath, so one rendering over a ground that no drawing
+// leaves stands for both.
 void RenderSmooth(TFastBMP& Farbe, TFastBMP& Maske, const TMetafile& Bild, uint8_t Qualitaet, double SkalaX,
                   double SkalaY);
 // Per output pixel of W x H: the count of covered samples of its f x f block, the mean colour of the
