@@ -10,7 +10,7 @@
 
 namespace {
 void SymbolGroessePruefen(int64_t w, int64_t h) {
-    if (w < 0 || h < 0 || w > MaxSymbolPixel || h > MaxSymbolPixel) throw ERangeError();
+    if (!SymbolGroesseErlaubt(w, h)) throw ERangeError();
 }
 
 void BildGroessePruefen(const TFastBMP& bild, int64_t w, int64_t h) {
@@ -26,6 +26,11 @@ void SchreibeInt32(std::vector<uint8_t>& d, int32_t v) {
         d.push_back(static_cast<uint8_t>(uint32_t(v) >> (8 * i)));
 }
 } // namespace
+
+bool SymbolGroesseErlaubt(int64_t Width, int64_t Height) {
+    return Width >= 0 && Height >= 0 && Width <= MaxSymbolPixel && Height <= MaxSymbolPixel &&
+           Width * Height <= MaxSymbolFlaeche;
+}
 
 int32_t SmoothFaktor(uint8_t Qualitaet) {
     switch (Qualitaet) {
@@ -196,7 +201,7 @@ void TSmoothBitmap::LoadFromFile(const std::string& Datei) {
     TDateiStrom f(Datei, TDateiStrom::fmOpenRead);
     const int64_t groesse = f.Size();
     // The largest file a symbol of the largest size needs; anything longer is read no further.
-    const int64_t hoechstens = 8 + 4 * int64_t(MaxSymbolPixel) * MaxSymbolPixel;
+    const int64_t hoechstens = 8 + 4 * MaxSymbolFlaeche;
     std::vector<uint8_t> daten(std::size_t(std::min(groesse, hoechstens)));
     if (!daten.empty()) f.ReadBuffer(daten.data(), daten.size());
     f.Close();
@@ -206,7 +211,7 @@ void TSmoothBitmap::LoadFromFile(const std::string& Datei) {
 void TSmoothBitmap::LoadFromBytes(std::span<const uint8_t> Daten, const std::string& Name) {
     if (Daten.size() < 8) throw EUngueltigeDatei("zu kurz für die Größe eines geglätteten Symbols", Name);
     const int32_t W = LeseInt32(Daten.data()), H = LeseInt32(Daten.data() + 4);
-    if (W < 0 || H < 0 || W > MaxSymbolPixel || H > MaxSymbolPixel)
+    if (!SymbolGroesseErlaubt(W, H))
         throw EUngueltigeDatei("ungültige Größe " + std::to_string(W) + " x " + std::to_string(H) +
                                    " eines geglätteten Symbols",
                                Name);
