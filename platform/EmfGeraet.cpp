@@ -22,12 +22,19 @@ constexpr int GlyphenBezug = 256;
 // A figure never takes more points than this from one curve, however large it is drawn.
 constexpr int MaxKurvenSchritte = 1024;
 
+// A count of steps from a measure that may be of any size (or no number at all).
+int Schritte(double v, int mindestens, int hoechstens) {
+    if (!(v > mindestens)) return mindestens;
+    if (!(v < hoechstens)) return hoechstens;
+    return int(v);
+}
+
 TPoint Gerundet(TPunktD p) {
     return Point(SatRound(p.X), SatRound(p.Y));
 }
 
 std::vector<TPunktD> Scheibe(TPunktD m, double r) {
-    const int n = std::clamp(int(r * 2) + 8, 8, 128);
+    const int n = Schritte(r * 2 + 8, 8, 128);
     std::vector<TPunktD> p(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
         p[std::size_t(i)] = {m.X + r * std::cos(2 * Pi * i / n), m.Y + r * std::sin(2 * Pi * i / n)};
@@ -442,7 +449,8 @@ std::vector<double> Strichmuster(const TStift& s, double breite, double einheit,
     case PS_USERSTYLE: {
         double summe = 0;
         for (double v : s.Muster) {
-            m.push_back(std::max(v * massstab, 0.0));
+            // A dash of no length is drawn as a dot.
+            m.push_back(std::clamp(v * massstab, 0.5, 1e9));
             summe += m.back();
         }
         if (m.size() % 2) m.insert(m.end(), m.begin(), m.end());
@@ -466,7 +474,7 @@ std::vector<std::vector<TPunktD>> Striche(const std::vector<TPunktD>& p, const s
         return aus;
     }
     constexpr std::size_t MaxStriche = 200000;
-    std::size_t i = 0;
+    std::size_t i = 0, schritte = 0;
     double rest = muster[0];
     bool an = true;
     std::vector<TPunktD> strich{p[0]};
@@ -474,7 +482,7 @@ std::vector<std::vector<TPunktD>> Striche(const std::vector<TPunktD>& p, const s
         TPunktD a = p[k];
         const TPunktD b = p[k + 1];
         double laenge = std::hypot(b.X - a.X, b.Y - a.Y);
-        while (laenge > rest && aus.size() < MaxStriche) {
+        while (laenge > rest && aus.size() < MaxStriche && ++schritte < 2 * MaxStriche) {
             const double t = rest / laenge;
             a = {a.X + (b.X - a.X) * t, a.Y + (b.Y - a.Y) * t};
             laenge -= rest;
@@ -699,7 +707,7 @@ void TGeraet::PolylineTo(std::span<const TPunktD> p) {
 void TGeraet::BezierAnhaengen(std::vector<TPunktD>& aus, TPunktD a, TPunktD b, TPunktD c, TPunktD d) {
     const double laenge = std::hypot(b.X - a.X, b.Y - a.Y) + std::hypot(c.X - b.X, c.Y - b.Y) +
                           std::hypot(d.X - c.X, d.Y - c.Y);
-    const int n = std::isfinite(laenge) ? std::clamp(int(laenge / 3) + 1, 1, MaxKurvenSchritte) : 1;
+    const int n = Schritte(laenge / 3 + 1, 1, MaxKurvenSchritte);
     for (int i = 1; i <= n; ++i) {
         const double t = double(i) / n, u = 1 - t;
         const double w0 = u * u * u, w1 = 3 * u * u * t, w2 = 3 * u * t * t, w3 = t * t * t;
@@ -771,8 +779,7 @@ std::vector<TPunktD> TGeraet::EllipsenBogen(double l, double t, double r, double
     const TPunktD m = Ziel(cx, cy), ex = Ziel(cx + a, cy), ey = Ziel(cx, cy + bb);
     const double radius = std::max(std::hypot(ex.X - m.X, ex.Y - m.Y), std::hypot(ey.X - m.X, ey.Y - m.Y));
     const double spanne = std::fabs(bis - von);
-    const int n =
-        std::isfinite(radius * spanne) ? std::clamp(int(radius * spanne / 2) + 8, 8, MaxKurvenSchritte) : 8;
+    const int n = Schritte(radius * spanne / 2 + 8, 8, MaxKurvenSchritte);
     std::vector<TPunktD> p;
     p.reserve(std::size_t(n) + 1);
     for (int i = 0; i <= n; ++i) {
@@ -869,7 +876,7 @@ void TGeraet::WinkelBogen(double x, double y, double radius, double start, doubl
     if (!std::isfinite(a) || !std::isfinite(s)) return;
     // Counterclockwise from the x axis, as the angles of the record mean it.
     const double sy = Matrix().M22 < 0 ? 1 : -1;
-    const int n = std::clamp(int(std::fabs(s) * 16) + 8, 8, MaxKurvenSchritte);
+    const int n = Schritte(std::fabs(s) * 16 + 8, 8, MaxKurvenSchritte);
     std::vector<TPunktD> p;
     const TPunktD ab = z_->Position;
     p.push_back(Ziel(ab));
