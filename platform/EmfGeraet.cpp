@@ -466,25 +466,75 @@ std::vector<double> Strichmuster(const TStift& s, double breite, double einheit,
     return m;
 }
 
-// Cuts a line into its dashes.
-std::vector<std::vector<TPunktD>> Striche(const std::vector<TPunktD>& p, const std::vector<double>& muster) {
+// The part t0..t1 of the segment a-b inside the rectangle (Liang and Barsky); false when none.
+bool Innerhalb(TPunktD a, TPunktD b, const double r[4], double& t0, double& t1) {
+    t0 = 0, t1 = 1;
+    const double dx = b.X - a.X, dy = b.Y - a.Y;
+    const double p[4] = {-dx, dx, -dy, dy}, q[4] = {a.X - r[0], r[2] - a.X, a.Y - r[1], r[3] - a.Y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+    }
+    return t0 <= t1;
+}
+
+// Cuts a line into its dashes; only the dashes that reach into the rectangle are made (the pattern
+// runs on over the parts outside it).
+std::vector<std::vector<TPunktD>> Striche(const std::vector<TPunktD>& p, const std::vector<double>& muster,
+                                          const double sicht[4]) {
     std::vector<std::vector<TPunktD>> aus;
     if (muster.empty()) {
         aus.push_back(p);
         return aus;
     }
+    double periode = 0;
+    for (double v : muster)
+        periode += v;
     constexpr std::size_t MaxStriche = 200000;
     std::size_t i = 0, schritte = 0;
     double rest = muster[0];
     bool an = true;
     std::vector<TPunktD> strich{p[0]};
+    // Advances the pattern over a length without making dashes.
+    auto weiter = [&](double laenge) {
+        laenge = std::fmod(laenge, periode);
+        while (laenge > rest) {
+            laenge -= rest;
+            an = !an;
+            i = (i + 1) % muster.size();
+            rest = muster[i];
+        }
+        rest -= laenge;
+    };
     for (std::size_t k = 0; k + 1 < p.size() && aus.size() < MaxStriche; ++k) {
         TPunktD a = p[k];
-        const TPunktD b = p[k + 1];
-        double laenge = std::hypot(b.X - a.X, b.Y - a.Y);
+        TPunktD b = p[k + 1];
+        const double ganz = std::hypot(b.X - a.X, b.Y - a.Y);
+        double t0, t1;
+        if (!std::isfinite(ganz) || !Innerhalb(a, b, sicht, t0, t1)) {
+            if (an && strich.size() >= 2) aus.push_back(std::move(strich));
+            if (std::isfinite(ganz)) weiter(ganz);
+            strich = {b};
+            continue;
+        }
+        if (t0 > 0) {
+            if (an && strich.size() >= 2) aus.push_back(std::move(strich));
+            weiter(ganz * t0);
+            a = {a.X + (b.X - a.X) * t0, a.Y + (b.Y - a.Y) * t0};
+            strich = {a};
+        }
+        const TPunktD ende{p[k].X + (b.X - p[k].X) * t1, p[k].Y + (b.Y - p[k].Y) * t1};
+        double laenge = ganz * (t1 - t0);
         while (laenge > rest && aus.size() < MaxStriche && ++schritte < 2 * MaxStriche) {
             const double t = rest / laenge;
-            a = {a.X + (b.X - a.X) * t, a.Y + (b.Y - a.Y) * t};
+            a = {a.X + (ende.X - a.X) * t, a.Y + (ende.Y - a.Y) * t};
             laenge -= rest;
             if (an) {
                 strich.push_back(a);
@@ -496,7 +546,12 @@ std::vector<std::vector<TPunktD>> Striche(const std::vector<TPunktD>& p, const s
             rest = muster[i];
         }
         rest -= laenge;
-        strich.push_back(b);
+        strich.push_back(ende);
+        if (t1 < 1) {
+            if (an && strich.size() >= 2) aus.push_back(std::move(strich));
+            weiter(ganz * (1 - t1));
+            strich = {b};
+        }
     }
     if (an && strich.size() >= 2) aus.push_back(std::move(strich));
     return aus;
@@ -516,6 +571,13 @@ void TGeraet::Ziehen(const std::vector<TFigur>& figuren) {
     const TFarbCode farbe = z.Code(s.Farbe);
     const bool rund = s.Ende == PS_ENDCAP_ROUND && s.Ecke == PS_JOIN_ROUND;
     const double h = breite / 2;
+    // What lies farther from the picture than the pen reaches draws nothing.
+    const double rand = h + 2;
+    const double sicht[4] = {-rand, -rand, c_.Width() + rand, c_.Height() + rand};
+    auto draussen = [&](TPunktD a, TPunktD b) {
+        double t0, t1;
+        return !Innerhalb(a, b, sicht, t0, t1);
+    };
     // Each piece is filled on its own: rounded to whole pixels, a thin one may turn over, and
     // filled together by the winding rule it would cut a hole into its neighbours.
     std::vector<TPoint> punkte;
@@ -533,10 +595,11 @@ void TGeraet::Ziehen(const std::vector<TFigur>& figuren) {
         if (linie.empty()) continue;
         const bool geschlossen = f.Geschlossen && linie.size() > 2;
         if (geschlossen) linie.push_back(linie.front());
-        for (const std::vector<TPunktD>& strich : Striche(linie, muster)) {
+        for (const std::vector<TPunktD>& strich : Striche(linie, muster, sicht)) {
             if (kosmetisch) {
                 for (std::size_t k = 0; k + 1 < strich.size(); ++k)
-                    RasterLinie(z, Gerundet(strich[k]), Gerundet(strich[k + 1]), farbe);
+                    if (!draussen(strich[k], strich[k + 1]))
+                        RasterLinie(z, Gerundet(strich[k]), Gerundet(strich[k + 1]), farbe);
                 continue;
             }
             if (rund) {
@@ -558,7 +621,7 @@ void TGeraet::Ziehen(const std::vector<TFigur>& figuren) {
             for (std::size_t k = 0; k + 1 < n; ++k) {
                 TPunktD a = strich[k], b = strich[k + 1];
                 const TPunktD nn = normale(k);
-                if (nn.X == 0 && nn.Y == 0) continue;
+                if ((nn.X == 0 && nn.Y == 0) || draussen(a, b)) continue;
                 // Where another band follows, the two overlap by a pixel, so that no pixel of the
                 // line between them falls out of both.
                 const double ux = nn.Y / h * 0.75, uy = -nn.X / h * 0.75;
@@ -572,7 +635,7 @@ void TGeraet::Ziehen(const std::vector<TFigur>& figuren) {
             for (std::size_t k = 1; k + 1 < n || (ring && k < n); ++k) {
                 const std::size_t vor = k - 1, nach = k + 1 < n ? k : 0;
                 const TPunktD v = strich[k < n - 1 ? k : 0], n0 = normale(vor), n1 = normale(nach);
-                if ((n0.X == 0 && n0.Y == 0) || (n1.X == 0 && n1.Y == 0)) continue;
+                if ((n0.X == 0 && n0.Y == 0) || (n1.X == 0 && n1.Y == 0) || draussen(v, v)) continue;
                 if (s.Ecke == PS_JOIN_ROUND) {
                     stueck(Scheibe(v, h));
                     continue;
@@ -601,6 +664,7 @@ void TGeraet::Ziehen(const std::vector<TFigur>& figuren) {
             if (ring) continue;
             for (int ende = 0; ende < 2; ++ende) {
                 const TPunktD p = ende ? strich[n - 1] : strich[0];
+                if (draussen(p, p)) continue;
                 if (s.Ende == PS_ENDCAP_ROUND) {
                     stueck(Scheibe(p, h));
                 } else if (s.Ende == PS_ENDCAP_SQUARE && n >= 2) {
