@@ -234,6 +234,64 @@ void Symbole() {
     s.DeleteObject(2);
     s.DeleteObject(3);
     Schreiben("emf", "alle_datensaetze.emf", s.Bytes());
+
+    // Paths with curves, a world transform, a clip, a font with text and an embedded picture.
+    auto f32 = [](float v) {
+        uint32_t w;
+        std::memcpy(&w, &v, 4);
+        return w;
+    };
+    TEmfSchreiber p(40, 30);
+    const uint32_t welt[] = {f32(0.9f), f32(0.3f), f32(-0.3f), f32(0.9f), f32(4), f32(2)};
+    p.Datensatz(Emf::EMR_SETWORLDTRANSFORM, welt);
+    const uint32_t klipp[] = {2, 2, 38, 28};
+    p.Datensatz(Emf::EMR_INTERSECTCLIPRECT, klipp);
+    p.ExtCreatePen(1, Emf::PS_GEOMETRIC | Emf::PS_DASH | Emf::PS_ENDCAP_FLAT | Emf::PS_JOIN_MITER, 3,
+                   0x0000ff);
+    p.SelectObject(1);
+    p.CreateBrushIndirect(3, Emf::BS_HATCHED, 0x00ff00, Emf::HS_DIAGCROSS);
+    p.SelectObject(3);
+    p.Datensatz(Emf::EMR_BEGINPATH, {});
+    const uint32_t anfang[] = {5, 25};
+    p.Datensatz(Emf::EMR_MOVETOEX, anfang);
+    const uint32_t kurve[] = {0, 0, 40, 30, 3, 10, 0, 30, 0, 35, 25};
+    p.Datensatz(Emf::EMR_POLYBEZIERTO, kurve);
+    p.Datensatz(Emf::EMR_CLOSEFIGURE, {});
+    p.Datensatz(Emf::EMR_ENDPATH, {});
+    const uint32_t grenzen[] = {0, 0, 40, 30};
+    p.Datensatz(Emf::EMR_STROKEANDFILLPATH, grenzen);
+    const uint32_t bogen[] = {5, 5, 35, 25, 35, 15, 5, 15};
+    p.Datensatz(Emf::EMR_PIE, bogen);
+    // A font (LOGFONTW: height, width, escapement, orientation, weight, the byte fields, the face).
+    std::vector<uint32_t> schrift = {2, uint32_t(-12), 0, 300, 0, 700, 0x00000001, 0};
+    const char16_t name[] = u"Arial";
+    for (int i = 0; i < 16; ++i)
+        schrift.push_back(uint32_t(i * 2 < 5 ? name[i * 2] : 0) |
+                          uint32_t(i * 2 + 1 < 5 ? name[i * 2 + 1] : 0) << 16);
+    p.Datensatz(Emf::EMR_EXTCREATEFONTINDIRECTW, schrift);
+    p.SelectObject(2);
+    // EXTTEXTOUTW: bounds, mode, scales, reference, 2 characters at 76, options, rectangle, advances at 80.
+    const uint32_t text[] = {0, 0,  40, 30, 1, f32(1), f32(1), 6,  20,
+                             2, 76, 0,  0,  0, 40,     30,     80, uint32_t(u'A') | uint32_t(u'b') << 16,
+                             9, 9};
+    p.Datensatz(Emf::EMR_EXTTEXTOUTW, text);
+    // STRETCHDIBITS of a 2 x 2 picture of 24 bits: header at 80, bits at 120.
+    const uint32_t bild[] = {
+        0,  0,  40, 30, 20, 2,          0, 0,  2, 2, 80, 40, 120,        16,         0,          Emf::SRCCOPY,
+        16, 12, 40, 2,  2,  0x00180001, 0, 16, 0, 0, 0,  0,  0x00FF0000, 0x0000FF00, 0xFF00FFFF, 0x0000FF00};
+    p.Datensatz(Emf::EMR_STRETCHDIBITS, bild);
+    Schreiben("emf", "pfade_text_bild.emf", p.Bytes());
+
+    // The metafiles of drawing programs among the test fixtures, enhanced and Windows ones.
+    const fs::path vorlagen =
+        fs::path(__FILE__).parent_path().parent_path() / "tests" / "platform" / "metafiles";
+    if (fs::is_directory(vorlagen))
+        for (const auto& e : fs::directory_iterator(vorlagen)) {
+            const std::string endung = e.path().extension().string();
+            if (e.is_regular_file() && (endung == ".emf" || endung == ".wmf"))
+                fs::copy_file(e.path(), Ordner("emf") / e.path().filename(),
+                              fs::copy_options::overwrite_existing);
+        }
 }
 
 // --- point files ----------------------------------------------------------------------------------

@@ -35,17 +35,36 @@ struct TImportLauf {
     int64_t i = 0;
     TSymbolPlaetze plaetze{};
 
+    bool zuGrossGemeldet = false;
+
+    // Whether the symbol can be drawn on this map; the first that cannot is reported once.
+    bool Passt(const TImportSymbol& s, const std::string& datei, bool melden) {
+        if (SymbolPasst(s.Width, s.Height, k.Bild)) return true;
+        if (melden && !zuGrossGemeldet && ImportMeldung) {
+            zuGrossGemeldet = true;
+            ImportMeldung("Symbol " + datei + " cannot be drawn: " + std::to_string(s.Width) + " x " +
+                          std::to_string(s.Height) + " pixels do not fit on the map.");
+        }
+        return false;
+    }
+
     void Zaehlen(int32_t w, const std::string& datei, double lon, double lat) {
         TImportSymbol s;
         if (!FileExists(datei)) return;
-        s.GetData(w, datei, lon, lat);
-        if (ImportImBild(ImportBereich(s))) ++n;
+        try {
+            s.GetData(w, datei, lon, lat);
+        } catch (const ERangeError&) {
+            s.Width = w; // its height is beyond every bound
+            s.Height = MaxSymbolPixel + 1;
+        }
+        if (Passt(s, datei, true) && ImportImBild(ImportBereich(s))) ++n;
     }
 
     void Zeichnen(int32_t w, const std::string& datei, double lon, double lat) {
         TImportSymbol s;
         if (!FileExists(datei)) return;
         s.GetData(w, datei, lon, lat);
+        if (!Passt(s, datei, false)) return;
         const TGeoRechteck box = ImportBereich(s);
         if (!ImportImBild(box)) return;
         const TKartenEinstellungen& e = ArbeitsEinstellungen;

@@ -4,6 +4,7 @@
 #include "geodata/Datendateien.h"
 #include "layers/Ebenen.h"
 #include "layers/GradNetz.h"
+#include "layers/ImportSymbole.h"
 #include "model/Ausschnitt.h"
 #include "model/Hilfen.h"
 #include "model/Texte.h"
@@ -29,6 +30,14 @@ const TFarbanteile Weiss{255, 255, 255};
 const TFarbanteile Rot{255, 0, 0};
 
 TCanvas MaskenCanvas;
+
+// Whether a rendered symbol covers any pixel.
+bool Deckt(const TSmoothBitmap& s) {
+    for (int32_t y = 0; s.MaskBMP && y < s.MaskBMP->Height; ++y)
+        for (int32_t x = 0; x < s.MaskBMP->Width; ++x)
+            if (s.MaskBMP->Rows[std::size_t(y)][3 * x] != 0) return true;
+    return false;
+}
 
 // Width and height of a name in the font, as it is drawn.
 void TextMass(TCanvas& cv, const std::string& Name, bool Glatt, int32_t& w, int32_t& h) {
@@ -73,6 +82,7 @@ TGeoRechteck StadtBereich(const TStadtEintrag& Stadt, int32_t Groesse) {
 }
 
 void StadtSymboleLaden(TPixelGraphic& Bild, bool Hoch) {
+    std::string nichtGezeichnet;
     // Relative symbol names are looked up in the symbols folder by their path; the process's current
     // folder, which the main thread's file dialogs use, stays as it is.
     for (int32_t k = 1; k <= 4; ++k) {
@@ -86,14 +96,19 @@ void StadtSymboleLaden(TPixelGraphic& Bild, bool Hoch) {
         try {
             auto bild = std::make_unique<TSmoothBitmap>();
             SymbolLaden(*bild, StadtSymbolGroesse(s), pfad, quHoch);
+            if (!Deckt(*bild)) nichtGezeichnet = nichtGezeichnet.empty() ? pfad : nichtGezeichnet;
             StadtSymbolBilder[k] = std::move(bild);
             s.Bitmap = TReferenz(k);
             s.Geladen = true;
         } catch (const Exception&) {
             // A file that is no metafile, or one without width or height: the class stays unloaded
             // and its towns get neither symbol nor name.
+            if (nichtGezeichnet.empty()) nichtGezeichnet = pfad;
         }
     }
+    // The names would stand beside nothing: the user learns why, once per map.
+    if (!nichtGezeichnet.empty() && !Vorschau && ImportMeldung)
+        ImportMeldung("Symbol " + nichtGezeichnet + " cannot be drawn.");
     if (Hoch) BelegungsMaskeAnlegen(Bild);
 }
 

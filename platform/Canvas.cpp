@@ -46,7 +46,7 @@ void TCanvas::MoveTo(int32_t x, int32_t y) {
 void TCanvas::LineTo(int32_t x, int32_t y) {
     const TPoint ziel = Point(x, y);
     if (bild_ && Pen.Style != psClear) {
-        TRasterZiel z(*bild_);
+        TRasterZiel z(*bild_, Klipp.get());
         if (Kosmetisch(Pen))
             RasterLinie(z, PenPos, ziel, z.Code(Pen.Color));
         else
@@ -57,7 +57,7 @@ void TCanvas::LineTo(int32_t x, int32_t y) {
 
 void TCanvas::Umriss(std::span<const TPoint> punkte, bool geschlossen) {
     if (!bild_ || Pen.Style == psClear || punkte.size() < 2) return;
-    TRasterZiel z(*bild_);
+    TRasterZiel z(*bild_, Klipp.get());
     const TFarbCode c = z.Code(Pen.Color);
     const std::size_t n = punkte.size(), kanten = geschlossen ? n : n - 1;
     for (std::size_t i = 0; i < kanten; ++i) {
@@ -81,7 +81,7 @@ void TCanvas::Polygon(std::span<const TPoint> punkte) {
 void TCanvas::PolyPolygon(std::span<const TPoint> punkte, std::span<const int32_t> anzahlen) {
     if (!bild_) return;
     if (Brush.Style == bsSolid) {
-        TRasterZiel z(*bild_);
+        TRasterZiel z(*bild_, Klipp.get());
         RasterPolygone(z, punkte, anzahlen, PolyFillMode == pfWinding, z.Code(Brush.Color));
     }
     std::size_t start = 0;
@@ -97,7 +97,7 @@ void TCanvas::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom
     if (right < left) std::swap(left, right);
     if (bottom < top) std::swap(top, bottom);
     if (right == left || bottom == top) return;
-    TRasterZiel z(*bild_);
+    TRasterZiel z(*bild_, Klipp.get());
     const int64_t l = left, t = top, r = right, b = bottom;
     // Rows outside the picture are not visited: a rectangle may reach far beyond it.
     const int64_t y0 = std::max<int64_t>(t, -1), y1 = std::min<int64_t>(b, z.Hoehe() + 1);
@@ -128,7 +128,7 @@ void TCanvas::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom
 
 void TCanvas::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     if (!bild_) return;
-    TRasterZiel z(*bild_);
+    TRasterZiel z(*bild_, Klipp.get());
     const double penBreite = Pen.Style == psClear ? 0.0 : double(std::max(Pen.Width, 1));
     RasterEllipse(z, left, top, right, bottom, penBreite, z.Code(Pen.Color), Brush.Style == bsSolid,
                   z.Code(Brush.Color));
@@ -136,7 +136,7 @@ void TCanvas::Ellipse(int32_t left, int32_t top, int32_t right, int32_t bottom) 
 
 void TCanvas::FillRect(const TRect& r) {
     if (!bild_ || Brush.Style != bsSolid) return;
-    TRasterZiel z(*bild_);
+    TRasterZiel z(*bild_, Klipp.get());
     const TFarbCode c = z.Code(Brush.Color);
     const int64_t y0 = std::max<int64_t>(r.Top, 0), y1 = std::min<int64_t>(r.Bottom, z.Hoehe());
     for (int64_t y = y0; y < y1; ++y)
@@ -160,9 +160,9 @@ void BitBlt(TCanvas& ziel, int32_t x, int32_t y, int32_t w, int32_t h, const TCa
         px = -i0;
         py = -j0;
     }
-    TRasterZiel z(*ziel.Bild());
+    TRasterZiel z(*ziel.Bild(), ziel.Klipp.get());
     const int bpp = BytesProPixel(q->format());
-    if (bpp > 0 && q->format() == ziel.Bild()->format()) {
+    if (bpp > 0 && q->format() == ziel.Bild()->format() && !ziel.Klipp) {
         uint8_t* bits = ziel.Bild()->bits();
         const int64_t zeile = ziel.Bild()->bytesPerLine();
         for (int64_t j = j0; j < j1; ++j)
@@ -184,7 +184,7 @@ void TCanvas::CopyRect(const TRect& ziel, const TCanvas& quelle, const TRect& q)
     }
     // Scaled: each target pixel takes the source pixel under its centre.
     QImage quellBild = *quelle.Bild(); // a shared copy keeps the source as it is while the target changes
-    TRasterZiel z(*bild_);
+    TRasterZiel z(*bild_, Klipp.get());
     const int64_t x0 = std::max<int64_t>(ziel.Left, 0), x1 = std::min<int64_t>(ziel.Right, z.Breite());
     const int64_t y0 = std::max<int64_t>(ziel.Top, 0), y1 = std::min<int64_t>(ziel.Bottom, z.Hoehe());
     for (int64_t y = y0; y < y1; ++y) {
@@ -226,7 +226,7 @@ void TCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
     const int64_t hoehe = int64_t(m.Aufstieg) + m.Abstieg, grundlinie = int64_t(y) + m.Aufstieg;
     if (bild_ && !bild_->isNull()) {
         if (Brush.Style == bsSolid) {
-            TRasterZiel z(*bild_);
+            TRasterZiel z(*bild_, Klipp.get());
             const TFarbCode c = z.Code(Brush.Color);
             for (int64_t j = std::max<int64_t>(y, 0); j < std::min<int64_t>(y + hoehe, z.Hoehe()); ++j)
                 z.Spanne(j, x, int64_t(x) + breite, c);
@@ -254,7 +254,7 @@ void TCanvas::TextOut(int32_t x, int32_t y, const std::string& text) {
             xPos.push_back(xi);
             xi += m.Breite[c];
         }
-        TRasterZiel z(*bild_);
+        TRasterZiel z(*bild_, Klipp.get());
         const TFarbCode farbe = z.Code(Font.Color);
         if (!tinte.isEmpty()) {
             QImage arbeit(tinte.size(), QImage::Format_ARGB32_Premultiplied);
@@ -293,6 +293,6 @@ int32_t TCanvas::Pixel(int32_t x, int32_t y) const {
 
 void TCanvas::SetPixel(int32_t x, int32_t y, int32_t farbe) {
     if (!bild_) return;
-    TRasterZiel z(*bild_);
+    TRasterZiel z(*bild_, Klipp.get());
     z.Punkt(x, y, z.Code(farbe));
 }

@@ -64,6 +64,7 @@ struct TBrush {
 };
 
 class TMetafile;
+class TKlippBereich;
 struct TSchriftMetrik;
 
 class TCanvas {
@@ -81,6 +82,8 @@ public:
     TFont Font; // assigned by value, as the class library's Font.Assign does
     TPoint PenPos;
     TPolyFillMode PolyFillMode = pfAlternate;
+    // GDI's clip region: when set, only its pixels are drawn (CanvasRaster.h); none, the whole picture.
+    std::shared_ptr<const TKlippBereich> Klipp;
 
     void MoveTo(int32_t x, int32_t y);
     // A line from PenPos to (x, y) without the end pixel (cosmetic pens); PenPos becomes (x, y).

@@ -93,7 +93,7 @@ int32_t BildPixelLesen(const QImage& bild, int32_t x, int32_t y) {
     }
 }
 
-TRasterZiel::TRasterZiel(QImage& bild) : format_(bild.format()) {
+TRasterZiel::TRasterZiel(QImage& bild, const TKlippBereich* klipp) : format_(bild.format()), klipp_(klipp) {
     if (bild.isNull()) return;
     if (!FormatUnterstuetzt(format_))
         throw Exception("Zeichenfläche: Bildformat " + std::to_string(int(format_)) +
@@ -137,6 +137,17 @@ TFarbCode TRasterZiel::Code(int32_t farbe) const {
 
 void TRasterZiel::Spanne(int64_t y, int64_t x0, int64_t x1, const TFarbCode& c) {
     if (y < 0 || y >= hoehe_) return;
+    if (!klipp_) {
+        Fuellen(y, x0, x1, c);
+        return;
+    }
+    for (const auto& [k0, k1] : klipp_->Zeile(y)) {
+        if (k0 >= x1) break;
+        if (k1 > x0) Fuellen(y, std::max(x0, k0), std::min(x1, k1), c);
+    }
+}
+
+void TRasterZiel::Fuellen(int64_t y, int64_t x0, int64_t x1, const TFarbCode& c) {
     x0 = std::max<int64_t>(x0, 0);
     x1 = std::min<int64_t>(x1, breite_);
     if (x0 >= x1) return;
@@ -268,9 +279,10 @@ struct TKante {
 };
 } // namespace
 
-void RasterPolygone(TRasterZiel& z, std::span<const TPoint> punkte, std::span<const int32_t> anzahlen,
-                    bool winding, const TFarbCode& c) {
-    if (z.Leer()) return;
+namespace {
+template <class F>
+void Spannen(std::span<const TPoint> punkte, std::span<const int32_t> anzahlen, bool winding, int64_t hoehe,
+             F&& spanne) {
     std::vector<TKante> kanten;
     kanten.reserve(punkte.size());
     std::size_t start = 0;
@@ -292,7 +304,7 @@ void RasterPolygone(TRasterZiel& z, std::span<const TPoint> punkte, std::span<co
     int64_t yEnde = 0;
     for (const TKante& k : kanten)
         yEnde = std::max(yEnde, k.YUnten);
-    yEnde = std::min<int64_t>(yEnde, z.Hoehe());
+    yEnde = std::min<int64_t>(yEnde, hoehe);
 
     std::vector<std::size_t> aktiv;
     std::vector<std::pair<int64_t, int32_t>> schnitte;
@@ -318,7 +330,7 @@ void RasterPolygone(TRasterZiel& z, std::span<const TPoint> punkte, std::span<co
         std::sort(schnitte.begin(), schnitte.end());
         if (!winding) {
             for (std::size_t i = 0; i + 1 < schnitte.size(); i += 2)
-                z.Spanne(y, schnitte[i].first, schnitte[i + 1].first, c);
+                spanne(y, schnitte[i].first, schnitte[i + 1].first);
         } else {
             int32_t w = 0;
             int64_t anfang = 0;
@@ -326,10 +338,108 @@ void RasterPolygone(TRasterZiel& z, std::span<const TPoint> punkte, std::span<co
                 int32_t vorher = w;
                 w += richtung;
                 if (vorher == 0 && w != 0) anfang = x;
-                if (vorher != 0 && w == 0) z.Spanne(y, anfang, x, c);
+                if (vorher != 0 && w == 0) spanne(y, anfang, x);
             }
         }
     }
+}
+} // namespace
+
+void RasterPolygone(TRasterZiel& z, std::span<const TPoint> punkte, std::span<const int32_t> anzahlen,
+                    bool winding, const TFarbCode& c) {
+    if (z.Leer()) return;
+    Spannen(punkte, anzahlen, winding, z.Hoehe(),
+            [&](int64_t y, int64_t x0, int64_t x1) { z.Spanne(y, x0, x1, c); });
+}
+
+void PolygonSpannen(std::span<const TPoint> punkte, std::span<const int32_t> anzahlen, bool winding,
+                    int64_t hoehe, const std::function<void(int64_t, int64_t, int64_t)>& f) {
+    Spannen(punkte, anzahlen, winding, hoehe, f);
+}
+
+const TKlippBereich::TSpannen& TKlippBereich::Zeile(int64_t y) const {
+    static const TSpannen leer;
+    if (y < 0 || y >= int64_t(zeilen_.size())) return leer;
+    return zeilen_[std::size_t(y)];
+}
+
+TKlippBereich TKlippBereich::Rechteck(int32_t hoehe, int64_t l, int64_t t, int64_t r, int64_t b) {
+    TKlippBereich k(hoehe);
+    if (l >= r) return k;
+    for (int64_t y = std::max<int64_t>(t, 0); y < std::min<int64_t>(b, hoehe); ++y)
+        k.zeilen_[std::size_t(y)].emplace_back(l, r);
+    return k;
+}
+
+void TKlippBereich::Hinzufuegen(int64_t y, int64_t x0, int64_t x1) {
+    if (y < 0 || y >= int64_t(zeilen_.size()) || x0 >= x1) return;
+    TSpannen& z = zeilen_[std::size_t(y)];
+    z.emplace_back(x0, x1);
+    // Kept sorted and merged, so that a row stays a short list however many spans come.
+    std::size_t i = z.size() - 1;
+    while (i > 0 && z[i - 1].first > z[i].first) {
+        std::swap(z[i - 1], z[i]);
+        --i;
+    }
+    std::size_t j = i > 0 ? i - 1 : 0;
+    std::size_t aus = j;
+    for (std::size_t k = j + 1; k < z.size(); ++k) {
+        if (z[k].first <= z[aus].second)
+            z[aus].second = std::max(z[aus].second, z[k].second);
+        else
+            z[++aus] = z[k];
+    }
+    z.resize(aus + 1);
+}
+
+TKlippBereich TKlippBereich::Verknuepft(const TKlippBereich& b, TVerknuepfung art) const {
+    if (art == vkKopie) return b;
+    TKlippBereich e(std::max(Hoehe(), b.Hoehe()));
+    std::vector<std::pair<int64_t, int>> kanten;
+    for (int32_t y = 0; y < e.Hoehe(); ++y) {
+        const TSpannen &za = Zeile(y), &zb = b.Zeile(y);
+        if (za.empty() && zb.empty()) continue;
+        // Sweep over the span edges of both rows: bit 1 inside a, bit 2 inside b.
+        kanten.clear();
+        for (const auto& [x0, x1] : za) {
+            kanten.emplace_back(x0, 1);
+            kanten.emplace_back(x1, -1);
+        }
+        for (const auto& [x0, x1] : zb) {
+            kanten.emplace_back(x0, 2);
+            kanten.emplace_back(x1, -2);
+        }
+        std::sort(kanten.begin(), kanten.end());
+        int ina = 0, inb = 0;
+        bool drin = false;
+        int64_t anfang = 0;
+        TSpannen& aus = e.zeilen_[std::size_t(y)];
+        for (std::size_t i = 0; i < kanten.size();) {
+            const int64_t x = kanten[i].first;
+            for (; i < kanten.size() && kanten[i].first == x; ++i) {
+                const int k = kanten[i].second;
+                if (k == 1 || k == -1)
+                    ina += k;
+                else
+                    inb += k / 2;
+            }
+            const bool a = ina > 0, bb = inb > 0;
+            const bool jetzt = art == vkUnd    ? (a && bb)
+                               : art == vkOder ? (a || bb)
+                               : art == vkXor  ? (a != bb)
+                                               : (a && !bb);
+            if (jetzt && !drin) anfang = x;
+            if (!jetzt && drin && anfang < x) aus.emplace_back(anfang, x);
+            drin = jetzt;
+        }
+    }
+    return e;
+}
+
+bool TKlippBereich::Leer() const {
+    for (const TSpannen& z : zeilen_)
+        if (!z.empty()) return false;
+    return true;
 }
 
 namespace {

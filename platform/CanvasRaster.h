@@ -15,7 +15,33 @@
 
 #include <QImage>
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <utility>
+#include <vector>
+
+// A clip region in pixels of one picture (GDI's clip region): per row the columns x0 <= x < x1 that may
+// be drawn, as sorted spans that neither touch nor overlap. Rows outside 0..Hoehe-1 hold nothing.
+class TKlippBereich {
+public:
+    using TSpannen = std::vector<std::pair<int64_t, int64_t>>;
+    enum TVerknuepfung : uint8_t { vkUnd, vkOder, vkXor, vkOhne, vkKopie };
+
+    TKlippBereich() = default;
+    explicit TKlippBereich(int32_t hoehe) : zeilen_(std::size_t(std::max(hoehe, 0))) {}
+    // The rectangle l <= x < r, t <= y < b (cut to the rows).
+    static TKlippBereich Rechteck(int32_t hoehe, int64_t l, int64_t t, int64_t r, int64_t b);
+    int32_t Hoehe() const { return static_cast<int32_t>(zeilen_.size()); }
+    const TSpannen& Zeile(int64_t y) const;
+    // Adds a span to a row of a region being built (the spans of a row may come in any order).
+    void Hinzufuegen(int64_t y, int64_t x0, int64_t x1);
+    // This region combined with another of the same height, as GDI's CombineRgn.
+    TKlippBereich Verknuepft(const TKlippBereich& b, TVerknuepfung art) const;
+    bool Leer() const;
+
+private:
+    std::vector<TSpannen> zeilen_;
+};
 
 // A colour in the byte form of one picture format.
 struct TFarbCode {
@@ -25,7 +51,8 @@ struct TFarbCode {
 // Write and read access to the pixels of one picture (detached from any copies that share it).
 class TRasterZiel {
 public:
-    explicit TRasterZiel(QImage& bild);
+    // Drawing is kept to the clip region when one is given (it must outlive the object).
+    explicit TRasterZiel(QImage& bild, const TKlippBereich* klipp = nullptr);
     int32_t Breite() const { return breite_; }
     int32_t Hoehe() const { return hoehe_; }
     bool Leer() const { return breite_ <= 0 || hoehe_ <= 0; }
@@ -45,6 +72,8 @@ private:
     int32_t breite_ = 0;
     int32_t hoehe_ = 0;
     uint32_t palette_[2] = {0xFF000000u, 0xFFFFFFFFu};
+    const TKlippBereich* klipp_ = nullptr;
+    void Fuellen(int64_t y, int64_t x0, int64_t x1, const TFarbCode& c);
 };
 
 // Whether the canvas can draw into pictures of this format.
@@ -60,6 +89,9 @@ void RasterBreiteLinie(TRasterZiel& z, TPoint a, TPoint b, double breite, const 
 // holding the count of each; winding selects the nonzero rule, else alternate (even-odd).
 void RasterPolygone(TRasterZiel& z, std::span<const TPoint> punkte, std::span<const int32_t> anzahlen,
                     bool winding, const TFarbCode& c);
+// The spans of the same area, rows 0 <= y < hoehe, handed to f(y, x0, x1) instead of being drawn.
+void PolygonSpannen(std::span<const TPoint> punkte, std::span<const int32_t> anzahlen, bool winding,
+                    int64_t hoehe, const std::function<void(int64_t, int64_t, int64_t)>& f);
 // The ellipse of the box (l, t, r, b) drawn as GDI does: its outline through the pixels l and r - 1,
 // t and b - 1; penBreite 0 for no pen, else the pen's width (1 for a cosmetic pen), centred on the
 // outline; the fill inside the pen (or the whole ellipse without a pen) when mitFuellung.

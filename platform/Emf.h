@@ -1,14 +1,16 @@
 #pragma once
-// The metafile of the class library, for Enhanced Metafiles (EMF): loading from a file with a full
-// check of its structure, the picture's size, and a player of our own that draws it stretched into a
-// rectangle of a canvas (TCanvas::StretchDraw) with the canvas's pixel rules.
+// The metafile of the class library, for enhanced metafiles (EMF) and Windows metafiles (WMF, with
+// or without the placeable header): loading from a file with a check of its structure, the picture's
+// size, and a player of our own that draws it stretched into a rectangle of a canvas
+// (TCanvas::StretchDraw) with the canvas's pixel rules (EmfGeraet.h).
 //
-// The player knows the header, EOF, the mapping records (SETMAPMODE, SETWINDOWEXTEX/ORGEX,
-// SETVIEWPORTEXTEX/ORGEX), SAVEDC/RESTOREDC, the pens and brushes (CREATEPEN, EXTCREATEPEN drawn solid,
-// CREATEBRUSHINDIRECT, SELECTOBJECT with the stock objects, DELETEOBJECT), RECTANGLE, ELLIPSE,
-// POLYGON, POLYLINE, POLYGON16, POLYLINE16, POLYPOLYGON16, SETPOLYFILLMODE and SETBKMODE; every other
-// record is passed over by its size. Pens keep their colour and width (wide ones are drawn with round
-// caps and joins whatever their end-cap, join and dash style); hatched brushes fill solid.
+// The player draws what drawing programs write: paths of lines and Béziers (filled, stroked, as clip),
+// polygons and lines in 16 and 32 bits, rectangles, rounded rectangles, ellipses, arcs, chords, pies,
+// text in the program's fonts, pictures (STRETCHDIBITS, BITBLT, STRETCHBLT of uncompressed pictures
+// with SRCCOPY), the mapping modes, world transforms, SAVEDC/RESTOREDC, clip rectangles, regions and
+// paths, pens with dashes, caps, joins and the miter limit, hatched brushes; pattern brushes fill in
+// their mean colour. The classic records of a file with an EMF+ part are drawn, its EMF+ records (in
+// comments) passed over, as is every other record.
 //
 // A loaded metafile is immutable and may be copied cheaply and drawn by several threads at once.
 #include "platform/Canvas.h"
@@ -38,18 +40,19 @@ struct TEmfKopf {
 class TMetafile {
 public:
     // Reads and checks a metafile; EInOutError when the file cannot be read, EUngueltigeDatei when it
-    // is no enhanced metafile, is truncated or damaged, or has a frame of no width or height. On a
-    // failure the object keeps what it held.
+    // is no enhanced or Windows metafile, is truncated or damaged, or has a frame of no width or
+    // height. On a failure the object keeps what it held.
     void LoadFromFile(const std::string& pfad);
     // The same for a file's content held in memory (name only for the messages).
     void LoadFromBytes(std::vector<uint8_t> daten, const std::string& name = {});
     void Clear() { daten_.reset(); }
     bool Empty() const { return !daten_; }
 
-    // The picture's size in pixels: its frame converted to the reference device, 0 when empty.
+    // The picture's size in pixels: its frame converted to the reference device (a Windows metafile:
+    // its frame at 96 pixels per inch, or a plain one's window in logical units), 0 when empty.
     int32_t Width() const;
     int32_t Height() const;
-    // The frame's width and height in 0.01 mm.
+    // The frame's width and height in 0.01 mm (0 for a Windows metafile).
     int32_t MMWidth() const;
     int32_t MMHeight() const;
     const TEmfKopf& Kopf() const;

@@ -73,7 +73,7 @@ void TImportSymbol::GetData(int32_t Width, const std::string& Datei, double Lon,
     this->Width = Width;
     if (bild.Width() != 0) {
         const int64_t h = Round(double(bild.Height()) * Width / bild.Width());
-        if (h > MaxSymbolPixel) throw ERangeError();
+        if (!SymbolGroesseErlaubt(Width, h)) throw ERangeError();
         Height = int32_t(h);
     }
 }

@@ -45,7 +45,7 @@ public:
 
     // Loads the metafile to learn its size and stores the position and the width; the height follows
     // from the metafile's proportions. The metafile's failures (EInOutError, EUngueltigeDatei);
-    // ERangeError for a width or height outside 0..MaxSymbolPixel.
+    // ERangeError for a size beyond the bounds of a symbol (SymbolGroesseErlaubt).
     void GetData(int32_t Width, const std::string& Datei, double Lon, double Lat);
     // Renders the symbol at the map quality when the file exists (Loaded), else Loaded is false. The
     // failures of SymbolLaden.

@@ -3,13 +3,14 @@
 #include "model/Einstellungen.h"
 #include "platform/Arith.h"
 #include "platform/Datei.h"
-#include "smooth/RGBZeichnen.h"
+
+#include <QImage>
 
 #include <string>
 
 namespace {
 void SymbolGroessePruefen(int64_t w, int64_t h) {
-    if (w < 0 || h < 0 || w > MaxSymbolPixel || h > MaxSymbolPixel) throw ERangeError();
+    if (!SymbolGroesseErlaubt(w, h)) throw ERangeError();
 }
 
 void BildGroessePruefen(const TFastBMP& bild, int64_t w, int64_t h) {
@@ -26,6 +27,11 @@ void SchreibeInt32(std::vector<uint8_t>& d, int32_t v) {
 }
 } // namespace
 
+bool SymbolGroesseErlaubt(int64_t Width, int64_t Height) {
+    return Width >= 0 && Height >= 0 && Width <= MaxSymbolPixel && Height <= MaxSymbolPixel &&
+           Width * Height <= MaxSymbolFlaeche;
+}
+
 int32_t SmoothFaktor(uint8_t Qualitaet) {
     switch (Qualitaet) {
     case 0:
@@ -41,27 +47,20 @@ int32_t SmoothFaktor(uint8_t Qualitaet) {
     }
 }
 
-void ReduceSupersampled(const TFastBMP& Schwarz, const TFastBMP& Rot, TFastBMP& Farbe, TFastBMP& Maske,
-                        int32_t W, int32_t H, int32_t f) {
-    if (f < 1) throw ERangeError();
-    const int64_t fw = MulChecked<int64_t>(W, f), fh = MulChecked<int64_t>(H, f);
-    BildGroessePruefen(Schwarz, fw, fh);
-    BildGroessePruefen(Rot, fw, fh);
-    BildGroessePruefen(Farbe, W, H);
-    BildGroessePruefen(Maske, W, H);
+namespace {
+// Per output pixel of W x H: the covered samples of its f x f block and their mean colour.
+// Probe(zeile, spalte) gives whether the sample is covered and its bytes blue, green, red.
+template <class F>
+void Reduzieren(TFastBMP& Farbe, TFastBMP& Maske, int32_t W, int32_t H, int32_t f, F&& Probe) {
     const int64_t proben = MulChecked<int64_t>(f, f);
     for (int32_t y = 0; y < H; ++y) {
         for (int32_t x = 0; x < W; ++x) {
             int64_t anzahl = 0, r = 0, g = 0, b = 0;
             for (int32_t sy = 0; sy < f; ++sy) {
                 const int64_t zeile = int64_t(y) * f + sy;
-                const uint8_t* s = Schwarz.Rows[std::size_t(zeile)] + 3 * (int64_t(x) * f);
-                const uint8_t* t = Rot.Rows[std::size_t(zeile)] + 3 * (int64_t(x) * f);
-                for (int32_t sx = 0; sx < f; ++sx, s += 3, t += 3) {
-                    // Background: exactly black on black and exactly red (R 255, G 0, B 0) on red.
-                    const bool hintergrund =
-                        s[0] == 0 && s[1] == 0 && s[2] == 0 && t[0] == 0 && t[1] == 0 && t[2] == 255;
-                    if (hintergrund) continue;
+                for (int32_t sx = 0; sx < f; ++sx) {
+                    const uint8_t* s = Probe(zeile, int64_t(x) * f + sx);
+                    if (!s) continue;
                     ++anzahl;
                     b += s[0];
                     g += s[1];
@@ -80,6 +79,24 @@ void ReduceSupersampled(const TFastBMP& Schwarz, const TFastBMP& Rot, TFastBMP& 
         }
     }
 }
+} // namespace
+
+void ReduceSupersampled(const TFastBMP& Schwarz, const TFastBMP& Rot, TFastBMP& Farbe, TFastBMP& Maske,
+                        int32_t W, int32_t H, int32_t f) {
+    if (f < 1) throw ERangeError();
+    const int64_t fw = MulChecked<int64_t>(W, f), fh = MulChecked<int64_t>(H, f);
+    BildGroessePruefen(Schwarz, fw, fh);
+    BildGroessePruefen(Rot, fw, fh);
+    BildGroessePruefen(Farbe, W, H);
+    BildGroessePruefen(Maske, W, H);
+    Reduzieren(Farbe, Maske, W, H, f, [&](int64_t zeile, int64_t spalte) -> const uint8_t* {
+        const uint8_t* s = Schwarz.Rows[std::size_t(zeile)] + 3 * spalte;
+        const uint8_t* t = Rot.Rows[std::size_t(zeile)] + 3 * spalte;
+        // Background: exactly black on black and exactly red (R 255, G 0, B 0) on red.
+        const bool hintergrund = s[0] == 0 && s[1] == 0 && s[2] == 0 && t[0] == 0 && t[1] == 0 && t[2] == 255;
+        return hintergrund ? nullptr : s;
+    });
+}
 
 void RenderSmooth(TFastBMP& Farbe, TFastBMP& Maske, const TMetafile& Bild, uint8_t Qualitaet, double SkalaX,
                   double SkalaY) {
@@ -89,13 +106,23 @@ void RenderSmooth(TFastBMP& Farbe, TFastBMP& Maske, const TMetafile& Bild, uint8
     while (f > 1 && MulChecked<int64_t>(W * f, H * f) > MaxSymbolAbtastungen)
         f /= 2;
     const int32_t fw = Int32(W * f), fh = Int32(H * f);
-    TFastBMP schwarz(fw, fh), rot(fw, fh);
-    const TFarbanteile schwarzRGB{0, 0, 0}, rotRGB{255, 0, 0};
-    FillRectRGB(schwarz.DC(), 0, 0, fw, fh, schwarzRGB);
-    schwarz.DC().StretchDraw(Rect(0, 0, fw, fh), Bild);
-    FillRectRGB(rot.DC(), 0, 0, fw, fh, rotRGB);
-    rot.DC().StretchDraw(Rect(0, 0, fw, fh), Bild);
-    ReduceSupersampled(schwarz, rot, Farbe, Maske, int32_t(W), int32_t(H), f);
+    BildGroessePruefen(Farbe, W, H);
+    BildGroessePruefen(Maske, W, H);
+    // The player draws every pixel in a colour of its own, whatever lies beneath. So one rendering
+    // over a ground that no drawing leaves (alpha 0) is the rendering on black and the one on red at
+    // once: a sample that kept the ground would have stayed black on black and red on red.
+    QImage wiedergabe(fw, fh, QImage::Format_ARGB32);
+    if (wiedergabe.isNull() && fw > 0 && fh > 0)
+        throw ESpeicherMangel("Nicht genug Speicher für ein Symbol von " + std::to_string(W) + " x " +
+                              std::to_string(H) + " Pixeln");
+    wiedergabe.fill(0);
+    TCanvas c(&wiedergabe);
+    c.StretchDraw(Rect(0, 0, fw, fh), Bild);
+    Reduzieren(Farbe, Maske, int32_t(W), int32_t(H), f, [&](int64_t zeile, int64_t spalte) -> const uint8_t* {
+        // ARGB32 in memory: blue, green, red, alpha.
+        const uint8_t* s = wiedergabe.constScanLine(int(zeile)) + 4 * spalte;
+        return s[3] != 0 ? s : nullptr;
+    });
 }
 
 void TSmoothBitmap::GetMetaFile(const TMetafile& Bild, uint8_t Qualitaet) {
@@ -174,7 +201,7 @@ void TSmoothBitmap::LoadFromFile(const std::string& Datei) {
     TDateiStrom f(Datei, TDateiStrom::fmOpenRead);
     const int64_t groesse = f.Size();
     // The largest file a symbol of the largest size needs; anything longer is read no further.
-    const int64_t hoechstens = 8 + 4 * int64_t(MaxSymbolPixel) * MaxSymbolPixel;
+    const int64_t hoechstens = 8 + 4 * MaxSymbolFlaeche;
     std::vector<uint8_t> daten(std::size_t(std::min(groesse, hoechstens)));
     if (!daten.empty()) f.ReadBuffer(daten.data(), daten.size());
     f.Close();
@@ -184,7 +211,7 @@ void TSmoothBitmap::LoadFromFile(const std::string& Datei) {
 void TSmoothBitmap::LoadFromBytes(std::span<const uint8_t> Daten, const std::string& Name) {
     if (Daten.size() < 8) throw EUngueltigeDatei("zu kurz für die Größe eines geglätteten Symbols", Name);
     const int32_t W = LeseInt32(Daten.data()), H = LeseInt32(Daten.data() + 4);
-    if (W < 0 || H < 0 || W > MaxSymbolPixel || H > MaxSymbolPixel)
+    if (!SymbolGroesseErlaubt(W, H))
         throw EUngueltigeDatei("ungültige Größe " + std::to_string(W) + " x " + std::to_string(H) +
                                    " eines geglätteten Symbols",
                                Name);

@@ -6,6 +6,7 @@
 //
 // The smooth-bitmap file: int32 Width, int32 Height (little-endian), then the colours row by row from
 // the top as the bytes red, green, blue, then one coverage byte per pixel in the same order.
+#include "model/Einstellungen.h"
 #include "platform/Emf.h"
 #include "smooth/FastBMP.h"
 
@@ -15,13 +16,16 @@
 #include <string>
 #include <vector>
 
-// The largest width and height of a rendered symbol (town symbols, imported symbols, smooth-bitmap
-// files): sizes from settings files and symbol lists are outside input, and a symbol costs f f
-// samples per pixel.
-constexpr int32_t MaxSymbolPixel = 1000;
 // The largest supersampled rendering, in samples; a finer factor than fits is lowered to the largest
 // one that does.
 constexpr int64_t MaxSymbolAbtastungen = int64_t(4096) * 4096;
+// The bounds of a rendered symbol (town symbols, imported symbols, smooth-bitmap files), whose sizes
+// come from settings files and symbol lists: no side longer than the largest map, and no more pixels
+// than the samples of the largest rendering, so that it renders at least at factor 1.
+constexpr int32_t MaxSymbolPixel = MaxBildSeite;
+constexpr int64_t MaxSymbolFlaeche = MaxSymbolAbtastungen;
+// Whether a symbol of this size lies within the bounds.
+bool SymbolGroesseErlaubt(int64_t Width, int64_t Height);
 
 // The supersampling factor of a quality: 0 -> 1, 1 -> 2, 2 -> 4, 3 -> 8, anything else 16.
 int32_t SmoothFaktor(uint8_t Qualitaet);
@@ -42,11 +46,11 @@ public:
     // Renders the metafile at its own size. The failures of GetStretchedMetaFile.
     void GetMetaFile(const TMetafile& Bild, uint8_t Qualitaet);
     // Renders the metafile stretched to Width x Height. A metafile without width or height (an empty
-    // one) raises EZeroDivide, a size outside 0..MaxSymbolPixel ERangeError; the object keeps what it
+    // one) raises EZeroDivide, a size beyond the bounds ERangeError; the object keeps what it
     // held then.
     void GetStretchedMetaFile(const TMetafile& Bild, int32_t Width, int32_t Height, uint8_t Qualitaet);
     // Reads a smooth-bitmap file: EInOutError when it cannot be read, EUngueltigeDatei when its sizes
-    // are negative, above MaxSymbolPixel or do not match its length. On a failure the object keeps
+    // are negative, beyond the bounds or do not match its length. On a failure the object keeps
     // what it held.
     void LoadFromFile(const std::string& Datei);
     // The same for a file's content held in memory (the name only for the messages).
@@ -60,8 +64,10 @@ public:
     void Draw(TCanvas& Canvas, int32_t X, int32_t Y) const;
 };
 
-// Draws the metafile scaled by (SkalaX, SkalaY) at the factor of the quality on black and on red and
-// reduces the two renderings into the colour and mask pictures.
+// Draws the metafile scaled by (SkalaX, SkalaY) at the factor of the quality and reduces it into the
+// colour and mask pictures, as ReduceSupersampled does with the renderings on black and on red: the
+// player's pixels never depend on what lies beneath, so one rendering over a ground that no drawing
+// leaves stands for both.
 void RenderSmooth(TFastBMP& Farbe, TFastBMP& Maske, const TMetafile& Bild, uint8_t Qualitaet, double SkalaX,
                   double SkalaY);
 // Per output pixel of W x H: the count of covered samples of its f x f block, the mean colour of the

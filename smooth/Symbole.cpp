@@ -97,8 +97,12 @@ void SymbolLaden(TSmoothBitmap& Bitmap, int32_t Width, const std::string& Datei,
     if (bild.Width() == 0) throw EZeroDivide();
     if (Width < 0 || Width > MaxSymbolPixel) throw ERangeError();
     const int64_t hoehe = Round(double(bild.Height()) * Width / bild.Width());
-    if (hoehe > MaxSymbolPixel) throw ERangeError();
+    if (!SymbolGroesseErlaubt(Width, hoehe)) throw ERangeError();
     Bitmap.GetStretchedMetaFile(bild, Width, int32_t(hoehe), SymbolQualitaet(Width, Qualitaet));
+}
+
+bool SymbolPasst(int32_t Width, int32_t Height, const TPixelGraphic& Bild) {
+    return SymbolGroesseErlaubt(Width, Height) && Width <= Bild.Width() && Height <= Bild.Height();
 }
 
 void SymbolZeichnen(const TSmoothBitmap& Symbol, TPixelGraphic& Bild, double Lon, double Lat,

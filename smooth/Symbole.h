@@ -32,8 +32,12 @@ uint8_t SymbolQualitaet(int32_t Width, TQualitaet Qualitaet);
 
 // Loads the metafile and renders it Width pixels wide, its height from the metafile's proportions.
 // EInOutError or EUngueltigeDatei when the file cannot be read or is no valid metafile (one without
-// width or height included); ERangeError when width or height lie outside 0..MaxSymbolPixel.
+// width or height included); ERangeError for a size beyond the bounds (SymbolGroesseErlaubt).
 void SymbolLaden(TSmoothBitmap& Bitmap, int32_t Width, const std::string& Datei, TQualitaet Qualitaet);
+
+// Whether a symbol of this size can be drawn on the picture: within the bounds, and no wider or
+// taller than the picture, since only a symbol whose whole rectangle lies on the map is drawn.
+bool SymbolPasst(int32_t Width, int32_t Height, const TPixelGraphic& Bild);
 
 // Places the symbol at (Lon, Lat) (absolute degrees) on the picture of the extent (relative to the
 // centre) in the projection frame A..E and the centre longitude; see the entries of TSymbolPlaetze.

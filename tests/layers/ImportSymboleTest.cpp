@@ -85,7 +85,30 @@ TEST_F(Import, BadLinesAreSkippedAndTheRestDrawn) {
     EbenenTreiber(Thread(), bild);
     EXPECT_EQ(Anzahl(bild, Rgb(0, 255, 0)), 64);
     EXPECT_EQ(Farbe(bild, 720 - 160, 360 - 160), Rgb(0, 255, 0));
-    EXPECT_TRUE(meldungen.empty());
+    // Only the symbol too wide for any map is told of.
+    ASSERT_EQ(meldungen.size(), 1u);
+    EXPECT_EQ(meldungen[0], "Symbol " + g + " cannot be drawn: 99999 x 50001 pixels do not fit on the map.");
+}
+
+TEST_F(Import, LargeSymbolsDrawUpToTheMapsSizeAndTheOthersAreToldOnce) {
+    // 60 x 30 degrees on 2000 x 1000 pixels: 35 degrees are 1167 pixels, more than any symbol could
+    // have before; 70 degrees do not fit on the map.
+    Karte(2000, 1000, TGeoRechteck{-30, 30, -15, 15});
+    ArbeitsEinstellungen.ImportSichtbar = true;
+    TEmfSchreiber s(100, 40);
+    s.SelectObject(Emf::STOCK | Emf::NULL_PEN);
+    s.CreateBrushIndirect(1, Emf::BS_SOLID, Rgb(255, 255, 0));
+    s.SelectObject(1);
+    const std::vector<TPoint> q{Point(0, 0), Point(100, 0), Point(100, 40), Point(0, 40)};
+    s.Polygon16(q);
+    const std::string g = ordner_->Unter("breit.EMF");
+    s.SaveToFile(g);
+    Slot(1, Liste("liste.txt", "0;0;-35;" + g + "\n0;0;-70;" + g + "\n5;5;-80;" + g + "\n"));
+    TPixelGraphic& bild = Bild(Grund);
+    EbenenTreiber(Thread(), bild);
+    EXPECT_EQ(Anzahl(bild, Rgb(255, 255, 0)), 1167 * 467);
+    ASSERT_EQ(meldungen.size(), 1u);
+    EXPECT_EQ(meldungen[0], "Symbol " + g + " cannot be drawn: 2333 x 933 pixels do not fit on the map.");
 }
 
 TEST_F(Import, CurrentFolderBeforeTheListsFolder) {

@@ -1,6 +1,7 @@
 #include "layers/Staedte.h"
 #include "EbenenTestHilfen.h"
 #include "geodata/Datendateien.h"
+#include "layers/ImportSymbole.h"
 #include "model/Zustand.h"
 #include "platform/Ansi.h"
 #include "platform/Arith.h"
@@ -174,11 +175,22 @@ TEST_F(Stadt, MissingSymbolFilesFallBackThenDrawNothing) {
     Bild(Grund);
     EbenenTreiber(Thread(), bild);
     EXPECT_EQ(AnzahlAnders(bild, Grund), 0);
-    // A file that is no metafile: the same.
+    // A file that is no metafile: the same, and the user is told once why its towns are missing.
+    std::vector<std::string> meldungen;
+    ImportMeldung = [&](const std::string& t) { meldungen.push_back(t); };
     DateiText(SymbolsPfad + "Red quad.EMF", "not a metafile");
     Bild(Grund);
     EbenenTreiber(Thread(), bild);
     EXPECT_EQ(AnzahlAnders(bild, Grund), 0);
+    EXPECT_EQ(meldungen, std::vector<std::string>{"Symbol " + SymbolsPfad + "Red quad.EMF cannot be drawn."});
+    // A metafile that draws nothing is loaded, and told of as well.
+    meldungen.clear();
+    TEmfSchreiber leer(10, 10);
+    leer.SaveToFile(SymbolsPfad + "Red quad.EMF");
+    Bild(Grund);
+    EbenenTreiber(Thread(), bild);
+    EXPECT_EQ(meldungen.size(), 1u);
+    ImportMeldung = ImportMeldungZeigen;
 }
 
 TEST_F(Stadt, PreviewDrawsRedDotsAndNoNames) {

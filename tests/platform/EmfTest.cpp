@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <random>
 #include <thread>
 #include <unistd.h>
@@ -246,6 +247,9 @@ TEST(Emf, MappingModes) {
              s.SetViewportExtEx(10, 10);
          },
          Quadrat(0, 10), Rect(0, 0, 5, 5)},
+        {"isotropic starts from the extents of the low metric mode",
+         [](TEmfSchreiber& s) { s.SetMapMode(MM_ISOTROPIC); },
+         std::vector<TPoint>{Point(0, 0), Point(5, 0), Point(5, -5), Point(0, -5)}, Rect(0, 0, 5, 5)},
         {"high metric: 0.01 mm, y upward",
          [](TEmfSchreiber& s) {
              s.SetMapMode(MM_HIMETRIC);
@@ -271,6 +275,99 @@ TEST(Emf, MappingModes) {
         s.Polygon(f.Punkte);
         EXPECT_TRUE(NurInnen(Spielen(Laden(s), 10, 10, Rect(0, 0, 10, 10)), f.Erwartet, clBlack, clWhite))
             << f.Name;
+    }
+}
+
+TEST(Emf, PathsClipsAndWorldTransforms) {
+    auto f32 = [](float v) {
+        uint32_t w;
+        std::memcpy(&w, &v, 4);
+        return w;
+    };
+    // A closed path of the square 2..8, recorded but not drawn until it is filled.
+    auto quadratPfad = [](TEmfSchreiber& s) {
+        s.Datensatz(EMR_BEGINPATH, {});
+        const uint32_t a[] = {2, 2}, b[] = {8, 2}, c[] = {8, 8}, d[] = {2, 8};
+        s.Datensatz(EMR_MOVETOEX, a);
+        s.Datensatz(EMR_LINETO, b);
+        s.Datensatz(EMR_LINETO, c);
+        s.Datensatz(EMR_LINETO, d);
+        s.Datensatz(EMR_CLOSEFIGURE, {});
+        s.Datensatz(EMR_ENDPATH, {});
+    };
+    const uint32_t grenzen[] = {0, 0, 10, 10};
+    struct TFall {
+        const char* Name;
+        std::function<void(TEmfSchreiber&)> Aufnehmen;
+        const char* Zeile5;
+    };
+    const TFall faelle[] = {
+        {"a filled path",
+         [&](TEmfSchreiber& s) {
+             quadratPfad(s);
+             s.Datensatz(EMR_FILLPATH, grenzen);
+         },
+         "rr######rr"},
+        {"an aborted path draws nothing",
+         [&](TEmfSchreiber& s) {
+             quadratPfad(s);
+             s.Datensatz(EMR_ABORTPATH, {});
+             s.Datensatz(EMR_FILLPATH, grenzen);
+         },
+         "rrrrrrrrrr"},
+        {"the shapes inside a path are not drawn until it is",
+         [&](TEmfSchreiber& s) {
+             s.Datensatz(EMR_BEGINPATH, {});
+             s.Rectangle(0, 0, 10, 10);
+             s.Datensatz(EMR_ENDPATH, {});
+         },
+         "rrrrrrrrrr"},
+        {"a clip rectangle",
+         [&](TEmfSchreiber& s) {
+             const uint32_t r[] = {4, 0, 7, 10};
+             s.Datensatz(EMR_INTERSECTCLIPRECT, r);
+             s.Rectangle(0, 0, 11, 11);
+         },
+         "rrrr###rrr"},
+        {"an excluded rectangle",
+         [&](TEmfSchreiber& s) {
+             const uint32_t r[] = {4, 0, 7, 10};
+             s.Datensatz(EMR_EXCLUDECLIPRECT, r);
+             s.Rectangle(0, 0, 11, 11);
+         },
+         "####rrr###"},
+        {"the clip comes back with RESTOREDC",
+         [&](TEmfSchreiber& s) {
+             s.SaveDC();
+             const uint32_t r[] = {4, 0, 7, 10};
+             s.Datensatz(EMR_INTERSECTCLIPRECT, r);
+             s.RestoreDC(-1);
+             s.Rectangle(0, 0, 11, 11);
+         },
+         "##########"},
+        {"the path as the clip",
+         [&](TEmfSchreiber& s) {
+             quadratPfad(s);
+             const uint32_t und[] = {RGN_AND};
+             s.Datensatz(EMR_SELECTCLIPPATH, und);
+             s.Rectangle(0, 0, 11, 11);
+         },
+         "rr######rr"},
+        {"a world transform moves and scales",
+         [&](TEmfSchreiber& s) {
+             const uint32_t t[] = {f32(0.5f), 0, 0, f32(1), f32(3), 0};
+             s.Datensatz(EMR_SETWORLDTRANSFORM, t);
+             s.Rectangle(0, 0, 8, 11);
+         },
+         "rrr###rrrr"}, // 3 to 7, less the right column, as GDI fills without a pen
+    };
+    for (const TFall& f : faelle) {
+        TEmfSchreiber s(10, 10);
+        s.SelectObject(STOCK | NULL_PEN);
+        s.SelectObject(STOCK | BLACK_BRUSH);
+        f.Aufnehmen(s);
+        const TPixelGraphic b = Spielen(Laden(s), 10, 10, Rect(0, 0, 10, 10), Rot);
+        EXPECT_EQ(BildZeilen(b)[5], f.Zeile5) << f.Name;
     }
 }
 

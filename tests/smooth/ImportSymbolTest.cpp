@@ -122,6 +122,6 @@ TEST(ImportSymbol, MessenLadenZeichnen) {
     EXPECT_THROW(fehlt.GetData(MaxSymbolPixel + 1, datei, 0, 0), ERangeError);
     EXPECT_THROW(fehlt.GetData(-1, datei, 0, 0), ERangeError);
     TImportSymbol hoch;
-    TEmfSchreiber schmal(10, 1000);
+    TEmfSchreiber schmal(1, 5000);
     EXPECT_THROW(hoch.GetData(20, ordner.Schreiben("schmal.emf", schmal.Bytes()), 0, 0), ERangeError);
 }

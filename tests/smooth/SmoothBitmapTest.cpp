@@ -262,16 +262,20 @@ TEST(SmoothBitmap, MetafilesDieNichtGehen) {
     const TMetafile m = Laden(gut);
     EXPECT_THROW(SymbolLaden(s, MaxSymbolPixel + 1, ordner.Unter("gut.emf"), quHoch), ERangeError);
     EXPECT_THROW(SymbolLaden(s, -3, ordner.Unter("gut.emf"), quNiedrig), ERangeError);
-    EXPECT_THROW(s.GetStretchedMetaFile(m, 10, 10000, 0), ERangeError);
+    EXPECT_THROW(s.GetStretchedMetaFile(m, 10, MaxSymbolPixel + 1, 0), ERangeError);
+    EXPECT_THROW(s.GetStretchedMetaFile(m, 5000, 5000, 0), ERangeError); // more pixels than samples
     EXPECT_THROW(s.GetStretchedMetaFile(TMetafile(), 10, 10, 0), EZeroDivide);
-    TEmfSchreiber schmal(1, 1000);
+    TEmfSchreiber schmal(1, 5000);
     EXPECT_THROW(SymbolLaden(s, 20, ordner.Schreiben("schmal.emf", schmal.Bytes()), quHoch), ERangeError);
     EXPECT_EQ(s.SaveToBytes(), vorher); // every failure left the symbol as it was
 
-    // The largest symbol at the finest factor keeps to the bound of samples and still renders.
+    // Beyond the old bound of 1000 pixels; the largest symbol at the finest factor keeps to the bound
+    // of samples and still renders.
+    SymbolLaden(s, 1500, ordner.Unter("gut.emf"), quHoch);
+    EXPECT_EQ(s.Width, 1500);
     TSmoothBitmap gross;
-    gross.GetStretchedMetaFile(m, MaxSymbolPixel, MaxSymbolPixel, 4);
-    EXPECT_EQ(Maske(gross, MaxSymbolPixel / 2, MaxSymbolPixel / 2), 255);
+    gross.GetStretchedMetaFile(m, 4096, 4096, 4);
+    EXPECT_EQ(Maske(gross, 2048, 2048), 255);
     EXPECT_EQ(Maske(gross, 0, 0), 0);
 }
 
