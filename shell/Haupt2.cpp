@@ -31,6 +31,7 @@
 #include <QShortcut>
 #include <QStringDecoder>
 #include <QToolButton>
+#include <QWindow>
 #include <exception>
 
 THauptFenster* HauptFenster = nullptr;
@@ -483,6 +484,20 @@ void THauptFenster::FormCreate(bool Starten) {
         // window stays. The splash does not stay over it.
         StartbildSchliessen();
         AusnahmeMelden(std::current_exception());
+    }
+}
+
+void THauptFenster::RahmenSetzen(int32_t Links, int32_t Oben, int32_t Breite, int32_t Hoehe) {
+    move(Links, Oben);
+    resize(Breite, Hoehe);
+    // The splash has made the window's native window already, and before the window is shown the
+    // window manager has not told the frame's size: the move alone would put the client area at the
+    // frame's corner, and every run would open the window a title bar higher. Asking the native
+    // window for the frame's corner leaves it to the window manager (the size goes first, as the
+    // native window of a hidden window does not follow the widget's).
+    if (QWindow* w = windowHandle()) {
+        w->resize(Breite, Hoehe);
+        w->setFramePosition(QPoint(Links, Oben));
     }
 }
 

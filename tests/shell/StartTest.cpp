@@ -83,6 +83,36 @@ TEST_F(THauptfensterTest, WindowBoundsAreCheckedAgainstTheScreen) {
     }
 }
 
+// Each run opens the window where the run before closed it: the file's Left and Top are the corner
+// of the frame, and start-up puts the frame there, not the client area.
+TEST_F(THauptfensterTest, WindowOpensWhereItClosed) {
+    Ordner.Schreiben("config/Orbilithon/Orbilith.INI",
+                     std::string("[MainWindow]\nLeft=120\nTop=90\nWidth=620\nHeight=430\n"));
+    QRect erwartet(120, 90, 620, 430);
+    const QPoint zuege[] = {{0, 0}, {35, 20}, {0, 0}, {-60, 40}};
+    for (const QPoint& zug : zuege) {
+        SCOPED_TRACE(erwartet.y());
+        Starten();
+        EXPECT_EQ(H->frameGeometry().topLeft(), erwartet.topLeft());
+        EXPECT_EQ(H->size(), erwartet.size());
+        // The user moves and resizes it (or not), then ends the program.
+        if (!zug.isNull()) {
+            H->move(H->pos() + zug);
+            H->resize(H->size() + QSize(zug.y(), zug.y() / 2));
+            QCoreApplication::processEvents();
+        }
+        const QRect geschlossen(H->frameGeometry().topLeft(), H->size());
+        Befehl(&THauptFenster::Beenden1Click);
+        const TIniFile gelesen(FensterEinstellungsDatei());
+        erwartet = QRect(
+            gelesen.ReadInteger("MainWindow", "Left", 0), gelesen.ReadInteger("MainWindow", "Top", 0),
+            gelesen.ReadInteger("MainWindow", "Width", 0), gelesen.ReadInteger("MainWindow", "Height", 0));
+        EXPECT_EQ(erwartet, geschlossen);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(THauptfensterTest, MaximisedWindowKeepsItsNormalBoundsInTheFile) {
     Ordner.Schreiben("config/Orbilithon/Orbilith.INI",
                      std::string("[MainWindow]\nLeft=50\nTop=60\nWidth=500\nHeight=350\nMaximized=1\n"));
