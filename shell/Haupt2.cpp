@@ -341,6 +341,7 @@ void THauptFenster::LayoutErzeugen() {
         HauptPGImagePicBoxOnMouseMove(s, sh, x, y);
     };
     HauptPGImageBuffer->OnSelectionMade = [this](TPGImage* s) { HauptPGImageSelectionMade(s); };
+    HauptPGImageBuffer->installEventFilter(this);
 
     auto klick = [this](QToolButton* b, void (THauptFenster::*handler)()) {
         connect(b, &QToolButton::clicked, this,
@@ -449,7 +450,10 @@ void THauptFenster::HakenSetzen() {
     k.LauftextAnhalten = &LauftextAnhalten;
     k.LauftextStarten = &LauftextStarten;
     k.VerschiebungsButtonsVerbergen = &VerschiebungsButtonsVerbergen;
-    k.StatusleisteNeuAnordnen = &StatusleisteNeuAnordnen;
+    k.StatusleisteNeuAnordnen = [] {
+        StatusleisteNeuAnordnen();
+        StatuszeileNachfuehren();
+    };
     k.AusschnittKopieren = [] { AusschnittKopieren(AktuelleEinstellungen); };
     k.KartenpufferZeigen = &KartenpufferZeigen;
     k.PixelBoxFuellen = &PixelBoxFuellen;
@@ -532,6 +536,13 @@ void THauptFenster::closeEvent(QCloseEvent* ereignis) {
 }
 
 bool THauptFenster::eventFilter(QObject* objekt, QEvent* ereignis) {
+    if (objekt == HauptPGImageBuffer) {
+        // The picture view in front of the map view has no scroll bars: the wheel over it (or over
+        // an edge-move button on it) scrolls the map view behind it.
+        if (ereignis->type() != QEvent::Wheel || !HauptPGImage) return false;
+        QCoreApplication::sendEvent(HauptPGImage, ereignis);
+        return true;
+    }
     if (objekt == Edit) {
         // The window's shortcuts come first (the form previews every key): the edit keeps none of
         // them for itself.
