@@ -12,13 +12,16 @@
 #include "platform/Datei.h"
 #include "platform/HilfeFenster.h"
 #include "platform/IniDatei.h"
+#include "platform/Meldungen.h"
 #include "shell/Drucken.h"
 #include "shell/Kartenansicht.h"
 #include "shell/Legende.h"
 #include "shell/ProgrammEnde.h"
 #include "shell/ProgrammInfo.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -215,6 +218,35 @@ TEST_F(THauptfensterTest, SplashDuringStartAndOneAboutBox) {
     const QImage t = Titelbild();
     EXPECT_EQ(t.size(), QSize(400, 200));
     EXPECT_NE(t.pixel(105, 100), t.pixel(300, 20));
+}
+
+// The open and save dialogs open over the main window wherever it stands.
+TEST_F(THauptfensterTest, DialogsOpenOverTheMainWindow) {
+    Starten();
+    DateiDialogAntwort = nullptr;
+    for (const QPoint ort : {QPoint(100, 80), QPoint(40, 30)}) {
+        H->move(ort);
+        QCoreApplication::processEvents();
+        for (bool speichern : {false, true}) {
+            SCOPED_TRACE(speichern);
+            QRect gesehen;
+            QTimer::singleShot(0, [&] {
+                if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                    gesehen = d->frameGeometry();
+                    d->reject();
+                }
+            });
+            TDateiDialog dialog;
+            dialog.Speichern = speichern;
+            dialog.Titel = speichern ? "Save map" : "Open map";
+            dialog.FileName = Ordner.Unter("Maps/Map1.BMP");
+            EXPECT_FALSE(dialog.Execute());
+            ASSERT_FALSE(gesehen.isNull());
+            const QPoint mitte = H->frameGeometry().center();
+            EXPECT_LE(std::abs(gesehen.center().x() - mitte.x()), 2) << gesehen.x() << "," << gesehen.y();
+            EXPECT_LE(std::abs(gesehen.center().y() - mitte.y()), 2) << gesehen.x() << "," << gesehen.y();
+        }
+    }
 }
 
 TEST_F(THauptfensterTest, HelpOpensAtTheTopicOfItsContextNumber) {
