@@ -541,6 +541,8 @@ bool THauptFenster::eventFilter(QObject* objekt, QEvent* ereignis) {
         // an edge-move button on it) scrolls the map view behind it.
         if (ereignis->type() != QEvent::Wheel || !HauptPGImage) return false;
         QCoreApplication::sendEvent(HauptPGImage, ereignis);
+        // The map moved under a pointer that stands still.
+        if (ereignis->isAccepted()) HauptPGImageBuffer->ZeigerMelden();
         return true;
     }
     if (objekt == Edit) {

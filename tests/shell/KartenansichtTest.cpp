@@ -3,15 +3,18 @@
 #include "shell/Kartenansicht.h"
 #include "HauptfensterFixture.h"
 #include "model/Zustand.h"
+#include "shell/Lauftext.h"
 
 #include "compute/KartenZeichnenInfo.h"
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -138,6 +141,19 @@ TEST_F(THauptfensterTest, WheelOverTheMapScrollsIt) {
     }
     EXPECT_GT(v->value(), 0);
     EXPECT_GT(h->value(), 0);
+
+    // The status line follows: it shows the position that now lies under the pointer.
+    LauftextAnhalten();
+    const QPoint stelle(puffer->width() / 3, puffer->height() / 3);
+    QCursor::setPos(puffer->mapToGlobal(stelle));
+    QTest::mouseMove(puffer, stelle);
+    const QString vorher = H->StatusPanel->text();
+    rad(puffer, {0, -120}, Qt::NoModifier);
+    const QString nachher = H->StatusPanel->text();
+    EXPECT_NE(nachher, vorher);
+    QTest::mouseMove(puffer, stelle + QPoint(1, 0));
+    QTest::mouseMove(puffer, stelle);
+    EXPECT_EQ(nachher, H->StatusPanel->text());
 }
 
 TEST_F(THauptfensterTest, LayoutWithToolBarAndStatusBarOff) {
