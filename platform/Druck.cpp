@@ -58,6 +58,9 @@ void TPrinter::BeginDoc() {
                           datei.empty() ? drucker_->printerName().toStdString() : datei);
     }
     maler->setRenderHint(QPainter::SmoothPixmapTransform);
+    // A map goes to the printer (or into the PDF file) as it is: without this Qt's PDF output
+    // compresses every picture as JPEG.
+    maler->setRenderHint(QPainter::LosslessImageRendering);
     maler_ = std::move(maler);
 }
 

@@ -2,11 +2,14 @@
 
 #include "platform/Thread.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -19,18 +22,23 @@ QColor Farbe(int32_t c) {
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
-TShiftState Umschalt(const QMouseEvent* e) {
+TShiftState Umschalt(Qt::KeyboardModifiers m, Qt::MouseButtons b) {
     TShiftState s = 0;
-    const Qt::KeyboardModifiers m = e->modifiers();
     if (m & Qt::ShiftModifier) s |= ssShift;
     if (m & Qt::AltModifier) s |= ssAlt;
     if (m & Qt::ControlModifier) s |= ssCtrl;
-    const Qt::MouseButtons b = e->buttons();
     if (b & Qt::LeftButton) s |= ssLeft;
     if (b & Qt::RightButton) s |= ssRight;
     if (b & Qt::MiddleButton) s |= ssMiddle;
     return s;
 }
+
+TShiftState Umschalt(const QMouseEvent* e) {
+    return Umschalt(e->modifiers(), e->buttons());
+}
+
+// A wheel's notch, in eighths of a degree.
+constexpr int32_t RadRaste = 120;
 
 // An event's handler must not let an exception into Qt's event loop: it goes to the program's
 // handler for failures that have no caller.
@@ -322,9 +330,18 @@ void TPGImage::resizeEvent(QResizeEvent* ereignis) {
     Anordnen();
 }
 
+void TPGImage::ZeigerMelden() {
+    const QPoint global = QCursor::pos();
+    if (!isVisible() || QApplication::widgetAt(global) != this) return;
+    Bewegt(mapFromGlobal(global),
+           Umschalt(QGuiApplication::keyboardModifiers(), QGuiApplication::mouseButtons()));
+}
+
 void TPGImage::mouseMoveEvent(QMouseEvent* ereignis) {
-    const QPoint p = ereignis->position().toPoint();
-    const TShiftState s = Umschalt(ereignis);
+    Bewegt(ereignis->position().toPoint(), Umschalt(ereignis));
+}
+
+void TPGImage::Bewegt(const QPoint& p, TShiftState s) {
     Sicher([&] {
         if (ziehen_ || UeberBild(p)) {
             const QPoint q = ZuBild(p);
@@ -373,4 +390,30 @@ void TPGImage::mouseReleaseEvent(QMouseEvent* ereignis) {
     Sicher([&] {
         if (OnSelectionMade) OnSelectionMade(this);
     });
+}
+
+bool TPGImage::Rad(QScrollBar* balken, bool da, int32_t winkel, int32_t& rest) {
+    if (winkel == 0 || !da) return false;
+    rest += winkel;
+    const int32_t rasten = rest / RadRaste;
+    rest -= rasten * RadRaste;
+    // Turning the wheel away from the user shows what lies above (or to the left).
+    if (rasten != 0)
+        balken->setValue(balken->value() - rasten * QApplication::wheelScrollLines() * balken->singleStep());
+    return true;
+}
+
+void TPGImage::wheelEvent(QWheelEvent* ereignis) {
+    int32_t waagerecht = ereignis->angleDelta().x();
+    int32_t senkrecht = ereignis->angleDelta().y();
+    if ((ereignis->modifiers() & Qt::ShiftModifier) && waagerecht == 0) std::swap(waagerecht, senkrecht);
+    // The bar's own signal tells of the scroll, as a drag of the bar does.
+    bool hDa, vDa;
+    Balken(hDa, vDa);
+    const bool h = Rad(hBalken_, hDa, waagerecht, radRestH_);
+    const bool v = Rad(vBalken_, vDa, senkrecht, radRestV_);
+    if (h || v)
+        ereignis->accept();
+    else
+        ereignis->ignore();
 }

@@ -11,7 +11,9 @@
 // The mouse: over the picture (the picture box) its moves and presses arrive in picture
 // coordinates; elsewhere over the view its moves arrive in view coordinates. In the action mode
 // amCreateSelection the left button drags a rubber band over the picture; releasing it reports the
-// selection (OnSelectionMade), which stays drawn until HideSelection.
+// selection (OnSelectionMade), which stays drawn until HideSelection. The wheel scrolls the view
+// (with Shift, or a sideways wheel, horizontally) as the user's scroll; a view without a bar in that
+// direction leaves the wheel to the widget below.
 //
 // The picture is painted on the main thread, which is also the only thread that takes or replaces
 // it, so taking a view's picture never waits.
@@ -95,6 +97,11 @@ public:
     bool SelectionVisible() const { return auswahlSichtbar_; }
     void HideSelection();
 
+    // Tells the pointer's place again as a move over the view would, when the pointer lies over the
+    // view itself (not over a child or another window): the picture under a pointer that stands
+    // still has changed.
+    void ZeigerMelden();
+
     // Events of the mouse over the view outside the picture, and over the picture box.
     std::function<void(TPGImage* Sender, TShiftState Shift, int32_t X, int32_t Y)> OnMouseMove;
     std::function<void(TPGImage* Sender, TShiftState Shift, int32_t X, int32_t Y)> PicBoxOnMouseMove;
@@ -112,6 +119,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* ereignis) override;
     void mousePressEvent(QMouseEvent* ereignis) override;
     void mouseReleaseEvent(QMouseEvent* ereignis) override;
+    void wheelEvent(QWheelEvent* ereignis) override;
 
 private:
     void Balken(bool& h, bool& v) const;
@@ -121,6 +129,9 @@ private:
     QPoint ZuBild(const QPoint& p) const;
     bool UeberBild(const QPoint& p) const;
     void AuswahlZiehen(const QPoint& bildPunkt);
+    void Bewegt(const QPoint& p, TShiftState s);
+    // Moves a scroll bar (da: the view has it) by the wheel's turn; False when there is none.
+    bool Rad(QScrollBar* balken, bool da, int32_t winkel, int32_t& rest);
 
     std::unique_ptr<TPixelGraphic> bild_;
     int32_t farbe_ = 0;
@@ -135,4 +146,7 @@ private:
     QPoint ziehStart_;
     QRect auswahl_;
     bool auswahlSichtbar_ = false;
+    // What the wheel turned less than one notch (high-resolution wheels), per direction.
+    int32_t radRestH_ = 0;
+    int32_t radRestV_ = 0;
 };

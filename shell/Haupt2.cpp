@@ -31,6 +31,7 @@
 #include <QShortcut>
 #include <QStringDecoder>
 #include <QToolButton>
+#include <QWindow>
 #include <exception>
 
 THauptFenster* HauptFenster = nullptr;
@@ -340,6 +341,7 @@ void THauptFenster::LayoutErzeugen() {
         HauptPGImagePicBoxOnMouseMove(s, sh, x, y);
     };
     HauptPGImageBuffer->OnSelectionMade = [this](TPGImage* s) { HauptPGImageSelectionMade(s); };
+    HauptPGImageBuffer->installEventFilter(this);
 
     auto klick = [this](QToolButton* b, void (THauptFenster::*handler)()) {
         connect(b, &QToolButton::clicked, this,
@@ -448,7 +450,10 @@ void THauptFenster::HakenSetzen() {
     k.LauftextAnhalten = &LauftextAnhalten;
     k.LauftextStarten = &LauftextStarten;
     k.VerschiebungsButtonsVerbergen = &VerschiebungsButtonsVerbergen;
-    k.StatusleisteNeuAnordnen = &StatusleisteNeuAnordnen;
+    k.StatusleisteNeuAnordnen = [] {
+        StatusleisteNeuAnordnen();
+        StatuszeileNachfuehren();
+    };
     k.AusschnittKopieren = [] { AusschnittKopieren(AktuelleEinstellungen); };
     k.KartenpufferZeigen = &KartenpufferZeigen;
     k.PixelBoxFuellen = &PixelBoxFuellen;
@@ -486,6 +491,20 @@ void THauptFenster::FormCreate(bool Starten) {
     }
 }
 
+void THauptFenster::RahmenSetzen(int32_t Links, int32_t Oben, int32_t Breite, int32_t Hoehe) {
+    move(Links, Oben);
+    resize(Breite, Hoehe);
+    // The splash has made the window's native window already, and before the window is shown the
+    // window manager has not told the frame's size: the move alone would put the client area at the
+    // frame's corner, and every run would open the window a title bar higher. Asking the native
+    // window for the frame's corner leaves it to the window manager (the size goes first, as the
+    // native window of a hidden window does not follow the widget's).
+    if (QWindow* w = windowHandle()) {
+        w->resize(Breite, Hoehe);
+        w->setFramePosition(QPoint(Links, Oben));
+    }
+}
+
 bool THauptFenster::FormCloseQuery() {
     if (!BeendenAbfragen()) return false;
     BerechnungBeenden();
@@ -517,6 +536,15 @@ void THauptFenster::closeEvent(QCloseEvent* ereignis) {
 }
 
 bool THauptFenster::eventFilter(QObject* objekt, QEvent* ereignis) {
+    if (objekt == HauptPGImageBuffer) {
+        // The picture view in front of the map view has no scroll bars: the wheel over it (or over
+        // an edge-move button on it) scrolls the map view behind it.
+        if (ereignis->type() != QEvent::Wheel || !HauptPGImage) return false;
+        QCoreApplication::sendEvent(HauptPGImage, ereignis);
+        // The map moved under a pointer that stands still.
+        if (ereignis->isAccepted()) HauptPGImageBuffer->ZeigerMelden();
+        return true;
+    }
     if (objekt == Edit) {
         // The window's shortcuts come first (the form previews every key): the edit keeps none of
         // them for itself.

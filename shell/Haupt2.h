@@ -92,6 +92,10 @@ public:
     int32_t ClientHeight() const;
 
     void FormCreate(bool Starten);
+    // Places the window with the top-left corner of its frame at (Links, Oben) and a client area of
+    // Breite by Hoehe: the bounds that the window settings file keeps (x() and y() read the frame's
+    // corner back).
+    void RahmenSetzen(int32_t Links, int32_t Oben, int32_t Breite, int32_t Hoehe);
 
     // Commands.
     void NeueKarteButtonClick();

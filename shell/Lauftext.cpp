@@ -9,6 +9,7 @@
 #include "shell/Kartenansicht.h"
 
 #include <QLabel>
+#include <QTimer>
 #include <string>
 
 bool LauftextUmschalter = true;
@@ -47,6 +48,11 @@ void LauftextPause() {
         PanelSetzen("");
         LauftextZaehler = 0;
     }
+}
+
+void StatuszeileNachfuehren() {
+    TPGImage* puffer = HauptFenster->HauptPGImageBuffer;
+    QTimer::singleShot(0, puffer, [puffer] { puffer->ZeigerMelden(); });
 }
 
 void THauptFenster::SuperTimerTimer() {

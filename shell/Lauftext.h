@@ -23,3 +23,6 @@ void LauftextAnhalten();
 // Starts the clock (after the first map of a run).
 void LauftextStarten();
 void LauftextPause();
+// After a new map, once its hand-over is done: the panel and the picture view's action mode follow
+// the pointer where it stands, as a move of the pointer would make them, for the new map.
+void StatuszeileNachfuehren();

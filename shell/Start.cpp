@@ -196,17 +196,13 @@ std::string FensterEinstellungsDatei() {
 
 void FensterEinstellungenLesen() {
     THauptFenster& h = *HauptFenster;
-    h.move(StartLinks, StartOben);
-    h.resize(StartBreite, StartHoehe);
+    h.RahmenSetzen(StartLinks, StartOben, StartBreite, StartHoehe);
     const TIniFile ini(FensterEinstellungsDatei());
     const int32_t links = ini.ReadInteger(Abschnitt, "Left", h.x());
     const int32_t oben = ini.ReadInteger(Abschnitt, "Top", h.y());
     const int32_t breite = ini.ReadInteger(Abschnitt, "Width", h.width());
     const int32_t hoehe = ini.ReadInteger(Abschnitt, "Height", h.height());
-    if (AufBildschirm(links, oben, breite, hoehe)) {
-        h.move(links, oben);
-        h.resize(breite, hoehe);
-    }
+    if (AufBildschirm(links, oben, breite, hoehe)) h.RahmenSetzen(links, oben, breite, hoehe);
     if (ini.ReadBool(Abschnitt, "Maximized", false)) {
         // Maximising shows the window, as the platform's show-window call does, so that the layout
         // and the first map's size that follow fit the maximised window. The window manager may take

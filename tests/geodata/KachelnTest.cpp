@@ -149,9 +149,25 @@ TEST(Kacheln, ShortOrDamagedMemberIsADamagedArchive) {
     // A member one cell short would leave the previous tile's last cell in the staging buffer.
     std::vector<uint8_t> kurz(90000 - 2, 0);
     d.Archiv("Topo/TopoKl42.cpr", kurz);
-    EXPECT_THROW(TopoDekomprimieren(kaKl, 2, 6, 2, n, false), ELhaFehler);
     d.Schreiben("Topo/TopoKl43.cpr", {'n', 'o', 't', ' ', 'l', 'h', 'a'});
-    EXPECT_THROW(TopoDekomprimieren(kaKl, 2, 7, 2, n, false), ELhaFehler);
+    // A whole archive with one byte of its packed data changed.
+    d.TopoKachel(kaKl, 44, Muster);
+    std::vector<uint8_t> falsch = LeseAlles(d.Linux("Topo/TopoKl44.cpr"));
+    falsch[falsch.size() / 2] ^= 0x5A;
+    d.Schreiben("Topo/TopoKl44.cpr", falsch);
+    for (int32_t spalte : {6, 7, 8}) {
+        SCOPED_TRACE(spalte);
+        try {
+            TopoDekomprimieren(kaKl, 2, spalte, 2, n, false);
+            ADD_FAILURE() << "no failure";
+        } catch (const ELhaFehler& e) {
+            // The message names the archive and tells how to get a good data folder again.
+            const std::string text = e.what();
+            EXPECT_NE(text.find("TopoKl" + std::to_string(36 + spalte) + ".cpr"), std::string::npos) << text;
+            EXPECT_NE(text.find(e.DateiName()), std::string::npos) << text;
+            EXPECT_NE(text.find("\"orbilithon-data build\" (or ./run.sh)"), std::string::npos) << text;
+        }
+    }
     EXPECT_EQ(TopoKachelnKl[2](150, 300), 0); // nothing copied
     d.VegKachel(kaKl, 41, [](int, int) { return TVegZelle{}; });
     std::vector<uint8_t> vegKurz(270000 - 6, 1);

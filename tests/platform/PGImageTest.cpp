@@ -2,8 +2,10 @@
 // scrolls, the rubber band clamped to the picture, and mouse positions under a zoom.
 #include "platform/PGImage.h"
 
+#include <QApplication>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,6 +69,45 @@ TEST(PGImage, OnlyTheUsersScrollsAreReported) {
     v.PictureAdopt(Bild(50, 20));
     EXPECT_EQ(v.HorzScrollPos(), 0);
     EXPECT_EQ(v.PictureOrigin(), QPoint(75, 40));
+}
+
+// The wheel scrolls as the user: a notch is a few bar steps, a finer wheel adds up to notches, Shift
+// turns it sideways, and a view with nothing to scroll leaves the wheel to the widget below.
+TEST(PGImage, WheelScrollsAsTheUserDoes) {
+    TZaehlAnsicht v;
+    v.SetScrollBars(true);
+    v.resize(200, 100);
+    v.PictureAdopt(Bild(1000, 500));
+    auto rad = [&](QPoint winkel, Qt::KeyboardModifiers tasten = Qt::NoModifier) {
+        QWheelEvent e(QPointF(50, 50), QPointF(50, 50), QPoint(), winkel, Qt::NoButton, tasten,
+                      Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&v, &e);
+        return e.isAccepted();
+    };
+    const int sx = QApplication::wheelScrollLines() * v.HorzScrollBar()->singleStep();
+    const int sy = QApplication::wheelScrollLines() * v.VertScrollBar()->singleStep();
+    EXPECT_TRUE(rad({0, -120}));
+    EXPECT_EQ(v.VertScrollPos(), sy);
+    EXPECT_EQ(v.Vert, 1);
+    rad({0, -40});
+    rad({0, -40});
+    EXPECT_EQ(v.VertScrollPos(), sy);
+    rad({0, -40});
+    EXPECT_EQ(v.VertScrollPos(), 2 * sy);
+    rad({0, 120});
+    EXPECT_EQ(v.VertScrollPos(), sy);
+    rad({0, -120}, Qt::ShiftModifier);
+    EXPECT_EQ(v.HorzScrollPos(), sx);
+    EXPECT_EQ(v.VertScrollPos(), sy);
+    EXPECT_EQ(v.Horz, 1);
+    rad({-120, 0});
+    EXPECT_EQ(v.HorzScrollPos(), 2 * sx);
+
+    v.PictureAdopt(Bild(50, 20));
+    EXPECT_FALSE(rad({0, -120}));
+    v.SetScrollBars(false);
+    v.PictureAdopt(Bild(1000, 500));
+    EXPECT_FALSE(rad({0, -120}));
 }
 
 TEST(PGImage, RubberBandStaysOnThePictureAndMouseMovesArriveInPictureCoordinates) {

@@ -115,6 +115,42 @@ TPdf PdfLesen(const std::string& pfad) {
     return pdf;
 }
 
+// The first picture of a PDF that Qt wrote: its size, its filter and its pixels (RGB, row by row)
+// when they are stored without loss.
+struct TPdfBild {
+    int Breite = 0, Hoehe = 0;
+    std::string Filter;
+    std::string Pixel;
+};
+
+TPdfBild PdfBildLesen(const std::string& pfad) {
+    const std::vector<uint8_t> b = LeseAlles(pfad);
+    const std::string d(b.begin(), b.end());
+    TPdfBild bild;
+    const std::size_t art = d.find("/Subtype /Image");
+    if (art == std::string::npos) return bild;
+    const std::size_t anfang = d.rfind("<<", art);
+    const std::size_t strom = d.find("stream\n", art);
+    if (anfang == std::string::npos || strom == std::string::npos) return bild;
+    const std::string kopf = d.substr(anfang, strom - anfang);
+    // The word after a key of the picture's dictionary.
+    auto wert = [&](const std::string& schluessel) {
+        const std::size_t i = kopf.find(schluessel + " ");
+        if (i == std::string::npos) return std::string();
+        std::istringstream s(kopf.substr(i + schluessel.size()));
+        std::string w;
+        s >> w;
+        return w;
+    };
+    bild.Breite = std::atoi(wert("/Width").c_str());
+    bild.Hoehe = std::atoi(wert("/Height").c_str());
+    bild.Filter = wert("/Filter");
+    const std::size_t ende = d.find("endstream", strom);
+    if (bild.Filter == "/FlateDecode" && ende != std::string::npos)
+        bild.Pixel = Entpacken(d.substr(strom + 7, ende - strom - 7));
+    return bild;
+}
+
 } // namespace
 
 TEST_F(THauptfensterTest, PreviewCopyFitsItsLongerSide) {
@@ -229,6 +265,38 @@ TEST_F(THauptfensterTest, PrintIntoAPdfFileWhereThePreviewShowsIt) {
     std::filesystem::remove(pdf);
     Befehl(&THauptFenster::DruckenButtonClick);
     EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
+// The map goes into the print without loss: every pixel of the picture in the PDF is the map's.
+TEST_F(THauptfensterTest, PrintedMapKeepsEveryPixel) {
+    Starten();
+    MusterkarteZeigen(300, 200);
+    const std::string pdf = Ordner.Unter("Verlustfrei.pdf");
+    DruckDialogAntwort = [&](TPrinter& p) {
+        p.QtDrucker().setOutputFormat(QPrinter::PdfFormat);
+        p.QtDrucker().setOutputFileName(QString::fromStdString(pdf));
+        return true;
+    };
+    DruckFensterZeigen = [](TDruckFenster&) { return int32_t(QDialog::Accepted); };
+    for (int groesse : {0, 1}) {
+        SCOPED_TRACE(groesse);
+        DruckFenster->GroessenGroup.SetItemIndex(groesse);
+        std::filesystem::remove(pdf);
+        Befehl(&THauptFenster::DruckenButtonClick);
+        const TPdfBild bild = PdfBildLesen(pdf);
+        EXPECT_EQ(bild.Filter, "/FlateDecode") << "not JPEG";
+        ASSERT_EQ(bild.Breite, 300);
+        ASSERT_EQ(bild.Hoehe, 200);
+        ASSERT_EQ(bild.Pixel.size(), 300u * 200u * 3u);
+        int falsch = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 300; ++x) {
+                const auto* p = reinterpret_cast<const uint8_t*>(&bild.Pixel[(std::size_t(y) * 300 + x) * 3]);
+                falsch += (p[0] | (p[1] << 8) | (p[2] << 16)) != Muster(x, y);
+            }
+        EXPECT_EQ(falsch, 0);
+    }
+    DruckFenster->GroessenGroup.SetItemIndex(0);
 }
 
 TEST_F(THauptfensterTest, ClipboardHoldsTheWholeMap) {

@@ -3,15 +3,20 @@
 #include "shell/Kartenansicht.h"
 #include "HauptfensterFixture.h"
 #include "model/Zustand.h"
+#include "shell/Lauftext.h"
 
 #include "compute/KartenZeichnenInfo.h"
 #include <QAction>
+#include <QApplication>
+#include <QCursor>
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace {
 
@@ -98,6 +103,57 @@ TEST_F(THauptfensterTest, ThePictureViewFollowsEveryScroll) {
     QCoreApplication::processEvents();
     EXPECT_NEAR(double(h->value()) / h->maximum(), AktuelleEinstellungen.ScrollAnteilX, 0.01);
     EXPECT_TRUE(ZeigtAusschnitt(*H));
+}
+
+// The wheel over the map (the picture view in front of the map view) scrolls the map view as a drag
+// of its bar does; with Shift it scrolls sideways.
+TEST_F(THauptfensterTest, WheelOverTheMapScrollsIt) {
+    Starten();
+    MusterkarteZeigen(2000, 1500);
+    TPGImage* puffer = H->HauptPGImageBuffer;
+    auto rad = [&](QWidget* ziel, QPoint winkel, Qt::KeyboardModifiers tasten) {
+        const QPointF p(ziel->width() / 2, ziel->height() / 2);
+        QWheelEvent e(p, ziel->mapToGlobal(p), QPoint(), winkel, Qt::NoButton, tasten, Qt::NoScrollPhase,
+                      false);
+        QCoreApplication::sendEvent(ziel, &e);
+    };
+    struct TFall {
+        QWidget* Ziel;
+        QPoint Winkel;
+        Qt::KeyboardModifiers Tasten;
+        int Dx, Dy; // notches down and to the right
+    } faelle[] = {
+        {puffer, {0, -120}, Qt::NoModifier, 0, 1}, {puffer, {0, -240}, Qt::NoModifier, 0, 2},
+        {puffer, {0, 120}, Qt::NoModifier, 0, -1}, {puffer, {0, -120}, Qt::ShiftModifier, 1, 0},
+        {puffer, {-120, 0}, Qt::NoModifier, 1, 0},
+    };
+    QScrollBar* h = H->HauptPGImage->HorzScrollBar();
+    QScrollBar* v = H->HauptPGImage->VertScrollBar();
+    const int schrittX = QApplication::wheelScrollLines() * h->singleStep();
+    const int schrittY = QApplication::wheelScrollLines() * v->singleStep();
+    for (const TFall& f : faelle) {
+        const int x = h->value(), y = v->value();
+        rad(f.Ziel, f.Winkel, f.Tasten);
+        EXPECT_EQ(h->value(), x + f.Dx * schrittX);
+        EXPECT_EQ(v->value(), y + f.Dy * schrittY);
+        EXPECT_EQ(H->HauptPGImage->LetzteVertPosition, v->value()) << "the visible part follows";
+        EXPECT_TRUE(ZeigtAusschnitt(*H));
+    }
+    EXPECT_GT(v->value(), 0);
+    EXPECT_GT(h->value(), 0);
+
+    // The status line follows: it shows the position that now lies under the pointer.
+    LauftextAnhalten();
+    const QPoint stelle(puffer->width() / 3, puffer->height() / 3);
+    QCursor::setPos(puffer->mapToGlobal(stelle));
+    QTest::mouseMove(puffer, stelle);
+    const QString vorher = H->StatusPanel->text();
+    rad(puffer, {0, -120}, Qt::NoModifier);
+    const QString nachher = H->StatusPanel->text();
+    EXPECT_NE(nachher, vorher);
+    QTest::mouseMove(puffer, stelle + QPoint(1, 0));
+    QTest::mouseMove(puffer, stelle);
+    EXPECT_EQ(nachher, H->StatusPanel->text());
 }
 
 TEST_F(THauptfensterTest, LayoutWithToolBarAndStatusBarOff) {

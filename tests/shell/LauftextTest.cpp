@@ -6,7 +6,9 @@
 #include "model/Texte.h"
 #include "model/Zustand.h"
 #include "platform/Ansi.h"
+#include "shell/Befehle.h"
 
+#include <QCursor>
 #include <QLabel>
 #include <QTest>
 
@@ -95,4 +97,48 @@ TEST_F(THauptfensterTest, PositionUnderThePointerAndTheActionMode) {
     ASSERT_NE(Panel(*H), "");
     QTest::mouseMove(puffer, g - QPoint(5, 5));
     EXPECT_EQ(Panel(*H), "");
+}
+
+// After a new map the panel and the action mode follow the pointer that stands still over the map,
+// as a move to the same place would, without waiting for the next move.
+TEST_F(THauptfensterTest, NewMapRefreshesThePositionUnderAStillPointer) {
+    Starten();
+    LauftextAnhalten();
+    TPGImage* puffer = H->HauptPGImageBuffer;
+    const QPoint stelle = puffer->PictureOrigin() + QPoint(H->HauptPGImage->Picture().Width() / 5,
+                                                           H->HauptPGImage->Picture().Height() / 5);
+    QCursor::setPos(puffer->mapToGlobal(stelle));
+    QTest::mouseMove(puffer, stelle);
+    const std::string vorher = Panel(*H);
+    ASSERT_NE(vorher, "");
+    for (auto befehl : {&THauptFenster::ZoomInButtonClick, &THauptFenster::ZoomInButtonClick}) {
+        Befehl(befehl);
+        Warten();
+        QCoreApplication::processEvents();
+        const std::string nachher = Panel(*H);
+        EXPECT_NE(nachher, vorher) << "the old map's position";
+        QTest::mouseMove(puffer, stelle + QPoint(1, 0));
+        QTest::mouseMove(puffer, stelle);
+        EXPECT_EQ(nachher, Panel(*H));
+    }
+    // An orthographic globe whose outline leaves the pointer outside: the panel empties and the
+    // picture view stops selecting.
+    ASSERT_EQ(puffer->ActionMode(), amCreateSelection);
+    BerechnungBereit();
+    TKartenEinstellungen& e = AktuelleEinstellungen;
+    e.Projektion = paAzimutalOrthographisch;
+    e.Ausschnitt = {-90, 90, -90, 90};
+    KarteBerechnen(H->HauptPGImage, true);
+    Warten();
+    QCoreApplication::processEvents();
+    const QPoint ecke = puffer->PictureOrigin() + QPoint(2, 2);
+    QCursor::setPos(puffer->mapToGlobal(ecke));
+    QTest::mouseMove(puffer, ecke);
+    ASSERT_EQ(puffer->ActionMode(), amNone);
+    e.Projektion = paPlateCarree;
+    KarteBerechnen(H->HauptPGImage, true);
+    Warten();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(puffer->ActionMode(), amCreateSelection);
+    EXPECT_NE(Panel(*H), "");
 }

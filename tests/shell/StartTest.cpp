@@ -12,13 +12,16 @@
 #include "platform/Datei.h"
 #include "platform/HilfeFenster.h"
 #include "platform/IniDatei.h"
+#include "platform/Meldungen.h"
 #include "shell/Drucken.h"
 #include "shell/Kartenansicht.h"
 #include "shell/Legende.h"
 #include "shell/ProgrammEnde.h"
 #include "shell/ProgrammInfo.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -78,6 +81,36 @@ TEST_F(THauptfensterTest, WindowBoundsAreCheckedAgainstTheScreen) {
         Ordner.Schreiben("config/Orbilithon/Orbilith.INI", std::string(f.Inhalt));
         Starten();
         EXPECT_EQ(QRect(H->pos(), H->size()), f.Erwartet);
+        TearDown();
+        SetUp();
+    }
+}
+
+// Each run opens the window where the run before closed it: the file's Left and Top are the corner
+// of the frame, and start-up puts the frame there, not the client area.
+TEST_F(THauptfensterTest, WindowOpensWhereItClosed) {
+    Ordner.Schreiben("config/Orbilithon/Orbilith.INI",
+                     std::string("[MainWindow]\nLeft=120\nTop=90\nWidth=620\nHeight=430\n"));
+    QRect erwartet(120, 90, 620, 430);
+    const QPoint zuege[] = {{0, 0}, {35, 20}, {0, 0}, {-60, 40}};
+    for (const QPoint& zug : zuege) {
+        SCOPED_TRACE(erwartet.y());
+        Starten();
+        EXPECT_EQ(H->frameGeometry().topLeft(), erwartet.topLeft());
+        EXPECT_EQ(H->size(), erwartet.size());
+        // The user moves and resizes it (or not), then ends the program.
+        if (!zug.isNull()) {
+            H->move(H->pos() + zug);
+            H->resize(H->size() + QSize(zug.y(), zug.y() / 2));
+            QCoreApplication::processEvents();
+        }
+        const QRect geschlossen(H->frameGeometry().topLeft(), H->size());
+        Befehl(&THauptFenster::Beenden1Click);
+        const TIniFile gelesen(FensterEinstellungsDatei());
+        erwartet = QRect(
+            gelesen.ReadInteger("MainWindow", "Left", 0), gelesen.ReadInteger("MainWindow", "Top", 0),
+            gelesen.ReadInteger("MainWindow", "Width", 0), gelesen.ReadInteger("MainWindow", "Height", 0));
+        EXPECT_EQ(erwartet, geschlossen);
         TearDown();
         SetUp();
     }
@@ -185,6 +218,35 @@ TEST_F(THauptfensterTest, SplashDuringStartAndOneAboutBox) {
     const QImage t = Titelbild();
     EXPECT_EQ(t.size(), QSize(400, 200));
     EXPECT_NE(t.pixel(105, 100), t.pixel(300, 20));
+}
+
+// The open and save dialogs open over the main window wherever it stands.
+TEST_F(THauptfensterTest, DialogsOpenOverTheMainWindow) {
+    Starten();
+    DateiDialogAntwort = nullptr;
+    for (const QPoint ort : {QPoint(100, 80), QPoint(40, 30)}) {
+        H->move(ort);
+        QCoreApplication::processEvents();
+        for (bool speichern : {false, true}) {
+            SCOPED_TRACE(speichern);
+            QRect gesehen;
+            QTimer::singleShot(0, [&] {
+                if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                    gesehen = d->frameGeometry();
+                    d->reject();
+                }
+            });
+            TDateiDialog dialog;
+            dialog.Speichern = speichern;
+            dialog.Titel = speichern ? "Save map" : "Open map";
+            dialog.FileName = Ordner.Unter("Maps/Map1.BMP");
+            EXPECT_FALSE(dialog.Execute());
+            ASSERT_FALSE(gesehen.isNull());
+            const QPoint mitte = H->frameGeometry().center();
+            EXPECT_LE(std::abs(gesehen.center().x() - mitte.x()), 2) << gesehen.x() << "," << gesehen.y();
+            EXPECT_LE(std::abs(gesehen.center().y() - mitte.y()), 2) << gesehen.x() << "," << gesehen.y();
+        }
+    }
 }
 
 TEST_F(THauptfensterTest, HelpOpensAtTheTopicOfItsContextNumber) {
