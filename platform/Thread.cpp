@@ -41,16 +41,6 @@ void HauptThreadWecken() {
             a, [] {}, Qt::QueuedConnection);
 }
 
-std::string AusnahmeText(std::exception_ptr fehler) {
-    try {
-        std::rethrow_exception(fehler);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "Unbekannte Ausnahme";
-    }
-}
-
 int NiceAbstand(TThreadPriority p) {
     switch (p) {
     case TThreadPriority::tpIdle:
@@ -117,6 +107,16 @@ void Queue(const std::function<void()>& f) {
 
 void ProcessMessages() {
     QCoreApplication::processEvents();
+}
+
+std::string AusnahmeText(std::exception_ptr fehler) {
+    try {
+        std::rethrow_exception(fehler);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "Unbekannte Ausnahme";
+    }
 }
 
 void AusnahmeBehandlerSetzen(std::function<void(std::exception_ptr)> behandler) {

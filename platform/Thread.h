@@ -28,6 +28,8 @@ void ProcessMessages();
 // the message goes to the error output.
 void AusnahmeBehandlerSetzen(std::function<void(std::exception_ptr)> behandler);
 void AusnahmeMelden(std::exception_ptr fehler);
+// The message of an exception ("Unbekannte Ausnahme" for one that is no std::exception).
+std::string AusnahmeText(std::exception_ptr fehler);
 
 // Tests only: called on a thread after its end call has run, just before the thread itself ends (a
 // delay put here widens the window in which the program may be ending meanwhile).

@@ -82,6 +82,7 @@ void KartenKennungWiederherstellen() {
 }
 
 bool BerechnungBereit() {
+    if (!StartVollstaendig()) return false;
     if (!BerechnungLaeuft) {
         VorherigeEinstellungen = AktuelleEinstellungen;
         KartenKennungMerken();
@@ -259,6 +260,8 @@ void THauptFenster::LegendeSchalterClick() {
 }
 
 void THauptFenster::AusschnittButtonClick() {
+    // Without the data no extract can be computed: say so before the dialog is shown.
+    if (!StartVollstaendig()) return;
     LauftextAnhalten();
     KartenausschnittAusfuehren(); // runs its own ready check and computes
 }

@@ -482,6 +482,7 @@ void THauptFenster::FormCreate(bool Starten) {
         // As the class library does for a failure while a form is created: the message, and the
         // window stays. The splash does not stay over it.
         StartbildSchliessen();
+        StartFehlerMerken(std::current_exception());
         AusnahmeMelden(std::current_exception());
     }
 }
