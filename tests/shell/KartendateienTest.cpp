@@ -10,8 +10,11 @@
 #include "shell/Lauftext.h"
 
 #include <QDir>
+#include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -135,6 +138,58 @@ TEST_F(THauptfensterTest, MapPairRoundTripsInAllEightFormats) {
     EXPECT_EQ(AktuelleEinstellungen.Breite, 64);
     EXPECT_EQ(AktuelleEinstellungen.Hoehe, 32);
     EXPECT_EQ(H->HauptPGImage->Picture().Width(), 64);
+}
+
+// A save that fails leaves the old pair as it was, and its message names the file the user chose:
+// the settings file cannot be replaced (a folder stands in its place), or the picture cannot be
+// written whole (the limit on file size stops it as a full disk would).
+TEST_F(THauptfensterTest, AFailedSaveKeepsTheOldPairAndNamesTheChosenFile) {
+    Starten();
+    MusterkarteZeigen(64, 32);
+    DateiAntworten.push_back({Ordner.Unter("Maps/K.png"), 5});
+    Befehl(&THauptFenster::Speichernals1Click);
+    const std::vector<uint8_t> bildVorher = LeseAlles(Ordner.Unter("Maps/K.png"));
+    ASSERT_FALSE(bildVorher.empty());
+    auto dateien = [&] {
+        std::vector<std::string> namen;
+        for (const auto& f : std::filesystem::directory_iterator(Ordner.Unter("Maps")))
+            namen.push_back(f.path().filename().string());
+        std::sort(namen.begin(), namen.end());
+        return namen;
+    };
+
+    std::filesystem::remove(Ordner.Unter("Maps/K.OBL"));
+    std::filesystem::create_directories(Ordner.Unter("Maps/K.OBL/drin"));
+    MusterkarteZeigen(80, 40);
+    Antworten.push_back(mrOk);
+    Befehl(&THauptFenster::Speichern1Click);
+    ASSERT_EQ(Meldungen.size(), 1u);
+    EXPECT_NE(Meldungen[0].Text.find(Ordner.Unter("Maps/K.OBL")), std::string::npos) << Meldungen[0].Text;
+    EXPECT_EQ(LeseAlles(Ordner.Unter("Maps/K.png")), bildVorher);
+    EXPECT_EQ(dateien(), (std::vector<std::string>{"K.OBL", "K.png"}));
+
+    std::filesystem::remove_all(Ordner.Unter("Maps/K.OBL"));
+    Ordner.Schreiben("Maps/K.OBL", Kodiert(AktuelleEinstellungen));
+    Meldungen.clear();
+    Antworten.push_back(mrOk);
+    {
+        struct rlimit vorher;
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &vorher), 0);
+        auto signalVorher = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit grenze = vorher;
+        grenze.rlim_cur = 1000;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &grenze), 0);
+        DateiAntworten.push_back({Ordner.Unter("Maps/M.BMP"), 1});
+        Befehl(&THauptFenster::Speichernals1Click);
+        setrlimit(RLIMIT_FSIZE, &vorher);
+        std::signal(SIGXFSZ, signalVorher);
+    }
+    ASSERT_EQ(Meldungen.size(), 1u);
+    EXPECT_NE(Meldungen[0].Text.find(Ordner.Unter("Maps/M.BMP")), std::string::npos) << Meldungen[0].Text;
+    EXPECT_EQ(Meldungen[0].Text.find(".tmp"), std::string::npos) << Meldungen[0].Text;
+    EXPECT_EQ(dateien(), (std::vector<std::string>{"K.OBL", "K.png"}));
+    EXPECT_EQ(KartenName, "K");
+    EXPECT_EQ(AktuelleBildEndung, ".png") << "a failed Save As keeps the map's name and format";
 }
 
 TEST_F(THauptfensterTest, AMapNamedBeyondAsciiKeepsItsNameInFilesAndCaption) {
