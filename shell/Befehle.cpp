@@ -223,11 +223,14 @@ void THauptFenster::Speichernals1Click() {
 
 void THauptFenster::InZwischenablage1Click() {
     LauftextAnhalten();
+    // What is handed on is the map whose hand-over has run (as for saving).
+    BerechnungAbwarten(false);
     ZwischenablageBildSetzen(HauptPGImage->Picture());
 }
 
 void THauptFenster::DruckenButtonClick() {
     LauftextAnhalten();
+    BerechnungAbwarten(false);
     KarteDrucken();
 }
 

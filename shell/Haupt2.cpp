@@ -455,7 +455,9 @@ void THauptFenster::HakenSetzen() {
     k.QualitaetBoxSetzen = &QualitaetBoxSetzen;
     k.VerschiebungsButtonsAnordnen = &VerschiebungsButtonsAnordnen;
     k.VerschiebungsButtonsZeigen = &VerschiebungsButtonsZeigen;
+    k.AbbruchAuslauf = [] { AuslaufZeigen(true); };
     k.KnoepfeAktualisieren = [] {
+        AuslaufZeigen(false);
         // A cancelled (or failed) main map gives back the map's name, files, modified flag and undo
         // copy with the settings the computation control restored.
         if (BerechnungAbgebrochen) {

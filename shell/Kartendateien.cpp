@@ -1,5 +1,6 @@
 #include "shell/Kartendateien.h"
 
+#include "compute/Berechnung.h"
 #include "compute/KartenZeichnenInfo.h"
 #include "model/Ausschnitt.h"
 #include "model/Hilfen.h"
@@ -149,6 +150,9 @@ void KarteSpeichern() {
 }
 
 bool KarteSichern() {
+    // A cancelled map that still winds down has the settings of the map given up, not those of the
+    // picture shown: its hand-over brings them back first.
+    BerechnungAbwarten(false);
     if (!KartenNameBestaetigt && (FileExists(BildDateiPfad()) || FileExists(EinstellungsDateiPfad())) &&
         !Ersetzen(KartenName))
         return false;
@@ -158,6 +162,7 @@ bool KarteSichern() {
 }
 
 bool KarteSpeichernUnter() {
+    BerechnungAbwarten(false); // as for KarteSichern
     TDateiDialog dialog;
     dialog.Speichern = true;
     dialog.Titel = "Save map";

@@ -35,6 +35,11 @@ void KeineDaten() {}
 const auto EchterPass = GelaendePaesse.ProPixel;
 std::atomic<bool> passFrei{false};
 
+void LangerAuslauf(TBerechnungThread&, TPixelGraphic&, int32_t, bool) {
+    while (!passFrei)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 void Haengen(TBerechnungThread& Thread, TPixelGraphic& Bild, int32_t Samples, bool GitterSchattierung) {
     while (!Thread.Terminated() && !passFrei)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -176,6 +181,11 @@ void THauptfensterTest::MusterkarteZeigen(int32_t breite, int32_t hoehe) {
 void THauptfensterTest::PassAnhalten() {
     passFrei = false;
     GelaendePaesse.ProPixel = &Haengen;
+}
+
+void THauptfensterTest::AuslaufVerlaengern() {
+    passFrei = false;
+    GelaendePaesse.ProPixel = &LangerAuslauf;
 }
 
 void THauptfensterTest::PassFreigeben() {

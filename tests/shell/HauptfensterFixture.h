@@ -47,6 +47,9 @@ protected:
     // pass back.
     static void PassAnhalten();
     static void PassFreigeben();
+    // The terrain pass goes on after Cancel until it is let go, as a layer does that is slow to come
+    // to its next test of the cancel (a heavy imported symbol); PassFreigeben lets it go as well.
+    static void AuslaufVerlaengern();
     // Clicks Cancel in the progress window as soon as it is shown.
     static void AbbruchPlanen();
 

@@ -9,7 +9,10 @@
 #include "platform/Schrift.h"
 #include "shell/Lauftext.h"
 
+#include <QAction>
 #include <QDir>
+#include <QProgressBar>
+#include <QTimer>
 #include <algorithm>
 #include <csignal>
 #include <cstring>
@@ -190,6 +193,52 @@ TEST_F(THauptfensterTest, AFailedSaveKeepsTheOldPairAndNamesTheChosenFile) {
     EXPECT_EQ(dateien(), (std::vector<std::string>{"K.OBL", "K.png"}));
     EXPECT_EQ(KartenName, "K");
     EXPECT_EQ(AktuelleBildEndung, ".png") << "a failed Save As keeps the map's name and format";
+}
+
+// Save right after Cancel, while the cancelled map still winds down: the view shows the map from
+// before, the settings and the name are still the cancelled map's until its hand-over brings the
+// old ones back. The window shows that it winds down, saving, printing and copying are off, and a
+// save that comes all the same waits for the hand-over, so that the old map is saved with its own
+// settings under its own name and the opened map's files stay as they were.
+TEST_F(THauptfensterTest, SaveRightAfterCancelSavesTheMapShownWithItsOwnSettings) {
+    Starten();
+    MusterkarteZeigen(64, 32);
+    DateiAntworten.push_back({Ordner.Unter("Maps/Alt.png"), 5});
+    Befehl(&THauptFenster::Speichernals1Click);
+    const std::vector<uint8_t> altEinstellungen = Kodiert(AktuelleEinstellungen);
+    EinstellungsDateiSchreiben(Ordner.Unter("Maps/v2.OBL"), Auszug(".png", 5));
+    Ordner.Schreiben("Maps/v2.png", std::string("v2 picture"));
+    const std::vector<uint8_t> v2Einstellungen = LeseAlles(Ordner.Unter("Maps/v2.OBL"));
+
+    AuslaufVerlaengern();
+    DateiAntworten.push_back({Ordner.Unter("Maps/v2.png")});
+    AbbruchPlanen();
+    Befehl(&THauptFenster::LadenButtonClick);
+    // In case the save below does not wait, the pass is let go later all the same.
+    QTimer::singleShot(300, [] { PassFreigeben(); });
+    ASSERT_TRUE(BerechnungLaeuft) << "the cancelled map still winds down";
+    EXPECT_TRUE(H->ProgressBar->isTextVisible());
+    EXPECT_EQ(H->ProgressBar->format(), "Cancelling...");
+    for (QAction* a : {H->Speichern1, H->Speichernals1, H->InZwischenablage1, H->Drucken1})
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    EXPECT_FALSE(H->SpeichernButton->isEnabled());
+    EXPECT_FALSE(H->DruckenButton->isEnabled());
+
+    Befehl(&THauptFenster::Speichern1Click);
+    EXPECT_FALSE(BerechnungLaeuft);
+    EXPECT_EQ(KartenName, "Alt");
+    EXPECT_EQ(LeseAlles(Ordner.Unter("Maps/v2.png")),
+              std::vector<uint8_t>({'v', '2', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'}));
+    EXPECT_EQ(LeseAlles(Ordner.Unter("Maps/v2.OBL")), v2Einstellungen);
+    EXPECT_EQ(LeseAlles(Ordner.Unter("Maps/Alt.OBL")), altEinstellungen);
+    TPixelGraphic gespeichert;
+    BildLaden(Ordner.Unter("Maps/Alt.png"), gespeichert);
+    EXPECT_EQ(gespeichert.Width(), 64);
+    EXPECT_EQ(gespeichert.Pixel(10, 20), Muster(10, 20));
+    // The hand-over gave the commands back.
+    EXPECT_FALSE(H->ProgressBar->isTextVisible());
+    for (QAction* a : {H->Speichern1, H->Speichernals1, H->InZwischenablage1, H->Drucken1})
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
 }
 
 TEST_F(THauptfensterTest, AMapNamedBeyondAsciiKeepsItsNameInFilesAndCaption) {
