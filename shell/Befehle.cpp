@@ -236,10 +236,8 @@ void THauptFenster::DruckenButtonClick() {
 
 void THauptFenster::Beenden1Click() {
     LauftextAnhalten();
-    if (!BeendenAbfragen()) return;
-    BerechnungBeenden();
-    FensterEinstellungenSchreiben();
-    close();
+    if (ProgrammEndeWartet() || !BeendenAbfragen()) return;
+    if (ProgrammBeenden()) close();
 }
 
 void THauptFenster::ArbeitsleisteClick() {

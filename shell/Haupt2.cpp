@@ -490,10 +490,9 @@ void THauptFenster::FormCreate(bool Starten) {
 }
 
 bool THauptFenster::FormCloseQuery() {
-    if (!BeendenAbfragen()) return false;
-    BerechnungBeenden();
-    FensterEinstellungenSchreiben();
-    return true;
+    // An end that waits for a computation closes the window itself.
+    if (ProgrammEndeWartet() || !BeendenAbfragen()) return false;
+    return ProgrammBeenden();
 }
 
 void THauptFenster::resizeEvent(QResizeEvent* ereignis) {

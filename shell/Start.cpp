@@ -26,8 +26,10 @@
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <cstdlib>
 
 std::vector<std::string> Befehlszeile;
@@ -269,6 +271,36 @@ void FensterEinstellungenSchreiben() {
 
 bool BeendenAbfragen() {
     return !KarteGeaendert || SpeichernAbfragen();
+}
+
+namespace {
+// The clock of an end that waits for a cancelled computation; it belongs to the main window.
+QPointer<QTimer> endeUhr;
+} // namespace
+
+bool ProgrammBeenden() {
+    if (!BerechnungLaeuft) {
+        FensterEinstellungenSchreiben();
+        return true;
+    }
+    BerechnungAbbrechen();
+    if (endeUhr) return false;
+    // Looked at from the event loop, so that the window goes on answering until the end.
+    endeUhr = new QTimer(HauptFenster);
+    QObject::connect(endeUhr, &QTimer::timeout, endeUhr, [] {
+        if (BerechnungLaeuft) return;
+        endeUhr->deleteLater();
+        endeUhr = nullptr;
+        Ereignis([] {
+            if (ProgrammBeenden()) HauptFenster->close();
+        });
+    });
+    endeUhr->start(20);
+    return false;
+}
+
+bool ProgrammEndeWartet() {
+    return endeUhr;
 }
 
 void BerechnungBeenden() {

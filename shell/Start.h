@@ -57,6 +57,12 @@ void FensterEinstellungenLesen();
 void FensterEinstellungenSchreiben();
 // True when the program may end: the map is unchanged, or the save question let it go.
 bool BeendenAbfragen();
+// The program's end once the user has let it go: writes the window settings and ends the application
+// (True). A computation still running is cancelled instead and the end comes once its hand-over has
+// run, the window answering meanwhile (False; the window is then closed as well).
+bool ProgrammBeenden();
+// Such an end waits for a computation to wind down.
+bool ProgrammEndeWartet();
 // Before the program ends: a running computation is cancelled and waited for (its queued calls are
 // handled meanwhile), so that nothing of it outlives the windows.
 void BerechnungBeenden();

@@ -20,6 +20,7 @@
 #include "shell/Verschiebung.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTimer>
 #include <atomic>
@@ -149,6 +150,13 @@ void THauptfensterTest::Starten(const std::vector<std::string>& argumente) {
 
 void THauptfensterTest::Warten() {
     BerechnungAbwarten(false);
+}
+
+void THauptfensterTest::EndeAbwarten() {
+    QElapsedTimer uhr;
+    uhr.start();
+    while (BeendenAufrufe == 0 && uhr.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 void THauptfensterTest::Befehl(void (THauptFenster::*handler)()) {

@@ -33,6 +33,9 @@ protected:
     void Starten(const std::vector<std::string>& argumente = {});
     // Waits until no computation runs (its hand-over included).
     static void Warten();
+    // Handles events until the program has ended (an end that waits for a computation comes from
+    // the event loop), or for a generous time.
+    void EndeAbwarten();
     // Runs a command as its menu item or button does.
     static void Befehl(void (THauptFenster::*handler)());
 

@@ -21,6 +21,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTimer>
@@ -164,21 +165,52 @@ TEST_F(THauptfensterTest, ResizedWhileTheFirstMapComputes) {
               QRect(AnsichtRand, H->HauptPGImage->y() + AnsichtRand, SichtbareBreite(), SichtbareHoehe()));
 }
 
+// Exit, or closing the window, while the first map computes: the computation is cancelled and the
+// program ends once its hand-over has run. The command returns at once and the window goes on
+// answering while the computation winds down, showing that it does.
 TEST_F(THauptfensterTest, ExitWhileTheFirstMapComputes) {
-    PassAnhalten();
-    H = new THauptFenster(true);
-    FormulareErzeugen();
-    ASSERT_TRUE(BerechnungLaeuft);
-    Befehl(&THauptFenster::Beenden1Click);
-    // The computation was cancelled and its hand-over ran before the program ended.
-    EXPECT_FALSE(BerechnungLaeuft);
-    EXPECT_EQ(BerechnungThread, nullptr);
-    EXPECT_EQ(BeendenAufrufe, 1);
-    EXPECT_TRUE(H->Beendet);
+    for (bool schliessen : {false, true}) {
+        SCOPED_TRACE(schliessen ? "closing the window" : "Exit");
+        AuslaufVerlaengern();
+        H = new THauptFenster(true);
+        FormulareErzeugen();
+        H->show();
+        ASSERT_TRUE(BerechnungLaeuft);
+        // Should the end wait for the computation in the command, it is let go after a while.
+        QTimer::singleShot(2000, H, [] { PassFreigeben(); });
+        QCloseEvent schliessenEreignis;
+        if (schliessen) {
+            QCoreApplication::sendEvent(H, &schliessenEreignis);
+            EXPECT_FALSE(schliessenEreignis.isAccepted()) << "the window closes once the program ends";
+        } else {
+            Befehl(&THauptFenster::Beenden1Click);
+        }
+        EXPECT_TRUE(BerechnungLaeuft) << "returned before the computation wound down";
+        EXPECT_TRUE(BerechnungAbgebrochen);
+        EXPECT_EQ(BeendenAufrufe, 0);
+        EXPECT_EQ(H->ProgressBar->format(), "Cancelling...");
+        // The window answers meanwhile; a second request to end adds nothing.
+        bool beantwortet = false;
+        QTimer::singleShot(0, [&] { beantwortet = true; });
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(beantwortet);
+        Befehl(&THauptFenster::Beenden1Click);
+        EXPECT_TRUE(Meldungen.empty());
+
+        PassFreigeben();
+        EndeAbwarten();
+        EXPECT_FALSE(BerechnungLaeuft);
+        EXPECT_EQ(BerechnungThread, nullptr);
+        EXPECT_EQ(BeendenAufrufe, 1);
+        EXPECT_TRUE(H->Beendet);
+        EXPECT_FALSE(H->isVisible());
+        EXPECT_TRUE(std::filesystem::exists(FensterEinstellungsDatei()));
+        TearDown();
+        SetUp();
+        BeendenAufrufe = 0;
+    }
 }
 
-// A start-up cut short by a data file that cannot be read: the window is complete but has no map and
-// no data to compute one. Every command then works or says why it cannot.
 TEST_F(THauptfensterTest, AfterAFailedStartEveryCommandWorksOrSaysWhyNot) {
     const std::string programm = DatenProgrammOrdner();
     if (programm.empty()) GTEST_SKIP() << "no data folder beside the program";
@@ -372,7 +404,7 @@ TEST_F(THauptfensterTest, StartsOnTheRealDataFolderAndShowsTheBatchRenderersMap)
 }
 
 // A close request that waits while a map is being started (the hourglass step handles it): No to the
-// save question cancels that computation, the wait for it ends and the program ends.
+// save question cancels that computation, and the program ends once it has been handed over.
 TEST_F(THauptfensterTest, CloseWaitingWhileAMapIsBeingStarted) {
     Starten();
     QCoreApplication::postEvent(H, new QCloseEvent);
@@ -381,6 +413,7 @@ TEST_F(THauptfensterTest, CloseWaitingWhileAMapIsBeingStarted) {
     Befehl(&THauptFenster::ZoomInButtonClick);
     ASSERT_EQ(Meldungen.size(), 1u);
     EXPECT_EQ(Meldungen[0].Text, "Do you wish to save the current map ?");
+    EndeAbwarten();
     EXPECT_EQ(BeendenAufrufe, 1);
     EXPECT_TRUE(H->Beendet);
     EXPECT_FALSE(BerechnungLaeuft);
