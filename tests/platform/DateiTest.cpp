@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <thread>
@@ -111,15 +110,10 @@ TEST(Datei, SafeWriteReplacesWholeOrLeavesTheOldFile) {
 
     // A write that fails half-way (the file size limit stops it, for root as well).
     t.Schreiben("Karte.OBL", "alt");
-    struct rlimit vorher;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &vorher), 0);
-    auto signalVorher = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit grenze = vorher;
-    grenze.rlim_cur = 1000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &grenze), 0);
-    EXPECT_THROW(DateiSchreibenSicher(ziel, neu.data(), neu.size()), EInOutError);
-    setrlimit(RLIMIT_FSIZE, &vorher);
-    std::signal(SIGXFSZ, signalVorher);
+    {
+        TDateigrenze grenze(1000);
+        EXPECT_THROW(DateiSchreibenSicher(ziel, neu.data(), neu.size()), EInOutError);
+    }
     EXPECT_EQ(LeseAlles(ziel), (std::vector<uint8_t>{'a', 'l', 't'}));
     EXPECT_EQ(Eintraege(t.Pfad()), std::vector<std::string>{"Karte.OBL"});
 
@@ -149,35 +143,14 @@ TEST(Datei, SafeWriteReplacesWholeOrLeavesTheOldFile) {
     EXPECT_EQ(LeseAlles(ziel), (std::vector<uint8_t>{'a', 'l', 't'}));
 }
 
-// Writes the target and its companion files in the way the limit on file size lets a write fail
-// half-way, for root as well: the result is the failure, if any.
-std::exception_ptr MitGroessenGrenze(std::size_t grenze, const std::function<void()>& schreiben) {
-    struct rlimit vorher;
-    getrlimit(RLIMIT_FSIZE, &vorher);
-    auto signalVorher = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit neu = vorher;
-    neu.rlim_cur = grenze;
-    setrlimit(RLIMIT_FSIZE, &neu);
-    std::exception_ptr fehler;
-    try {
-        schreiben();
-    } catch (...) {
-        fehler = std::current_exception();
-    }
-    setrlimit(RLIMIT_FSIZE, &vorher);
-    std::signal(SIGXFSZ, signalVorher);
-    return fehler;
-}
-
 TEST(Datei, AFailedWriteNamesTheTargetNotItsTemporary) {
     TTempOrdner t;
     const std::string ziel = t.Unter("M.BMP");
     const std::string gross(5000, 'x');
-    const std::exception_ptr fehler =
-        MitGroessenGrenze(1000, [&] { DateiSchreibenSicher(ziel, gross.data(), gross.size()); });
-    ASSERT_TRUE(fehler);
     try {
-        std::rethrow_exception(fehler);
+        TDateigrenze grenze(1000);
+        DateiSchreibenSicher(ziel, gross.data(), gross.size());
+        ADD_FAILURE() << "written beyond the limit";
     } catch (const EInOutError& e) {
         EXPECT_EQ(e.DateiName(), ziel);
         EXPECT_EQ(std::string(e.what()).find(".tmp"), std::string::npos) << e.what();

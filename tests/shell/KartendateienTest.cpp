@@ -14,10 +14,8 @@
 #include <QProgressBar>
 #include <QTimer>
 #include <algorithm>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -176,16 +174,9 @@ TEST_F(THauptfensterTest, AFailedSaveKeepsTheOldPairAndNamesTheChosenFile) {
     Meldungen.clear();
     Antworten.push_back(mrOk);
     {
-        struct rlimit vorher;
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &vorher), 0);
-        auto signalVorher = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit grenze = vorher;
-        grenze.rlim_cur = 1000;
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &grenze), 0);
+        TDateigrenze grenze(1000);
         DateiAntworten.push_back({Ordner.Unter("Maps/M.BMP"), 1});
         Befehl(&THauptFenster::Speichernals1Click);
-        setrlimit(RLIMIT_FSIZE, &vorher);
-        std::signal(SIGXFSZ, signalVorher);
     }
     ASSERT_EQ(Meldungen.size(), 1u);
     EXPECT_NE(Meldungen[0].Text.find(Ordner.Unter("Maps/M.BMP")), std::string::npos) << Meldungen[0].Text;
