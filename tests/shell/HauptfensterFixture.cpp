@@ -62,6 +62,7 @@ void ZustandZuruecksetzen() {
     AktuelleEinstellungen = VorherigeEinstellungen = RueckgaengigEinstellungen = ArbeitsEinstellungen =
         TKartenEinstellungen{};
     Befehlszeile.clear();
+    StartFehler.clear();
 }
 
 } // namespace
