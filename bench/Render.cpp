@@ -226,6 +226,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // A failure of the computation is reported by the hand-over; the message is printed below.
     AusnahmeBehandlerSetzen([](std::exception_ptr) {});
+    // Stopped while it writes (Ctrl+C, kill), it leaves no half-written temporary behind.
+    TempDateienBeiSignalEntfernen();
 
     std::string wurzel;
     bool neueWelt = false;

@@ -191,6 +191,7 @@ void KarteBerechnen(TPGImage* Target, bool MainMap) {
 void BerechnungAbbrechen() {
     BerechnungAbgebrochen = true;
     if (BerechnungThread) BerechnungThread->Terminate();
+    if (BerechnungLaeuft && !Vorschau) HakenRufen(FensterHaken.AbbruchAuslauf);
 }
 
 void BerechnungsPrioritaetSetzen(TThreadPriority Prioritaet) {

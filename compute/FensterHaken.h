@@ -35,6 +35,8 @@ struct TFensterHaken {
     std::function<void()> VerschiebungsButtonsAnordnen;
     std::function<void()> VerschiebungsButtonsZeigen;
     std::function<void()> KnoepfeAktualisieren;
+    // A main map was cancelled and winds down until its hand-over; the main window shows that.
+    std::function<void()> AbbruchAuslauf;
     // The background colour of the picture view in front of the main map (Windows colour value).
     std::function<void(int32_t Farbe)> PufferFarbeSetzen;
 };

@@ -143,13 +143,18 @@ void BildGroessePruefen(TBildDateiFormat format, int64_t breite, int64_t hoehe) 
 }
 
 void BildSpeichernAls(const TPixelGraphic& bild, const std::string& pfad, TBildDateiFormat format) {
+    TSicheresSchreiben sicher(pfad);
+    BildSchreiben(bild, sicher, format);
+    sicher.Commit();
+}
+
+void BildSchreiben(const TPixelGraphic& bild, TSicheresSchreiben& ziel, TBildDateiFormat format) {
     if (format < bfBMP || format > bfTIF)
-        throw EBildFormatFehler("Das Bildformat der Datei \"" + ExtractFileName(pfad) +
+        throw EBildFormatFehler("Das Bildformat der Datei \"" + ExtractFileName(ziel.Ziel()) +
                                 "\" ist unbekannt. Bekannt sind BMP, JPG, PBM, PGM, PNG, PPM, TGA und TIF.");
     BildGroessePruefen(format, bild.Width(), bild.Height());
-    TSicheresSchreiben sicher(pfad);
     {
-        TDateiStrom datei(sicher.TempPfad(), TDateiStrom::fmCreate);
+        TDateiStrom datei(ziel.TempPfad(), TDateiStrom::fmCreate, ziel.Ziel());
         switch (format) {
         case bfBMP:
             BmpSchreiben(bild, datei);
@@ -172,7 +177,6 @@ void BildSpeichernAls(const TPixelGraphic& bild, const std::string& pfad, TBildD
         }
         datei.Close();
     }
-    sicher.Commit();
 }
 
 void BildSpeichern(const TPixelGraphic& bild, const std::string& pfad) {

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+class TSicheresSchreiben;
+
 // The picture formats in the order of the save dialog's filter list; the value is the 1-based filter
 // index that the settings record keeps as `BildFormat`.
 enum TBildDateiFormat : int32_t {
@@ -79,6 +81,9 @@ void BildGroessePruefen(TBildDateiFormat format, int64_t breite, int64_t hoehe);
 void BildSpeichern(const TPixelGraphic& bild, const std::string& pfad);
 // The same in a given format, whatever the extension.
 void BildSpeichernAls(const TPixelGraphic& bild, const std::string& pfad, TBildDateiFormat format);
+// The same into the temporary of a write that the caller commits, with other files that belong to the
+// picture (TSicheresSchreiben::Commit of a set).
+void BildSchreiben(const TPixelGraphic& bild, TSicheresSchreiben& ziel, TBildDateiFormat format);
 
 // The largest picture the readers accept: 200 million pixels (600 MB in memory) in all, and at most
 // 1,000,000 pixels a side.

@@ -2,9 +2,12 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <random>
+#include <iterator>
+#include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -171,7 +174,8 @@ std::string LowerCase(const std::string& s) {
     return r;
 }
 
-TDateiStrom::TDateiStrom(const std::string& pfad, Modus modus) : name_(pfad) {
+TDateiStrom::TDateiStrom(const std::string& pfad, Modus modus, const std::string& meldeName)
+    : name_(meldeName.empty() ? pfad : meldeName) {
     std::string p = LinuxPfad(pfad).string();
     int flags = O_CLOEXEC;
     switch (modus) {
@@ -191,12 +195,12 @@ TDateiStrom::TDateiStrom(const std::string& pfad, Modus modus) : name_(pfad) {
     do {
         fd_ = ::open(p.c_str(), flags, 0666);
     } while (fd_ < 0 && errno == EINTR);
-    if (fd_ < 0) SystemFehler(pfad);
+    if (fd_ < 0) SystemFehler(name_);
     struct stat st;
     if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd_);
         fd_ = -1;
-        SystemFehler(pfad, EISDIR);
+        SystemFehler(name_, EISDIR);
     }
 }
 
@@ -270,31 +274,180 @@ std::vector<uint8_t> DateiLesen(const std::string& pfad) {
     return daten;
 }
 
+namespace {
+
+// The temporaries of writes under way, for the signal handler: fixed places it may read without
+// taking a lock (0 free, 1 being filled, 2 in use).
+struct TTempEintrag {
+    std::atomic<int> zustand{0};
+    char pfad[4096];
+};
+TTempEintrag tempEintraege[64];
+
+int TempAnmelden(const std::string& pfad) {
+    if (pfad.size() >= sizeof(tempEintraege[0].pfad)) return -1;
+    for (int i = 0; i < int(std::size(tempEintraege)); ++i) {
+        int frei = 0;
+        if (!tempEintraege[i].zustand.compare_exchange_strong(frei, 1)) continue;
+        std::memcpy(tempEintraege[i].pfad, pfad.c_str(), pfad.size() + 1);
+        tempEintraege[i].zustand.store(2);
+        return i;
+    }
+    return -1; // more at once than there are places: this one is left to the next save's clean-up
+}
+
+extern "C" void TempSignal(int signal) {
+    for (TTempEintrag& e : tempEintraege)
+        if (e.zustand.load() == 2) ::unlink(e.pfad);
+    // The handler was reset on entry: the signal, raised again, ends the process as it would have.
+    ::raise(signal);
+}
+
+constexpr const char* TempMarke = ".orbi";
+constexpr const char* TempEndung = ".tmp";
+
+std::string TempName(const std::string& ziel) {
+    static std::atomic<uint32_t> zaehler{0};
+    return ziel + TempMarke + std::to_string(::getpid()) + "-" + std::to_string(++zaehler) + TempEndung;
+}
+
+// The process id in a temporary's name of ours ("<target>.orbi<pid>-<n>.tmp"), or 0.
+pid_t TempProzess(const std::string& name) {
+    if (name.size() <= std::strlen(TempEndung)) return 0;
+    const std::size_t endung = name.size() - std::strlen(TempEndung);
+    if (name.compare(endung, std::string::npos, TempEndung) != 0) return 0;
+    const std::size_t marke = name.rfind(TempMarke, endung);
+    if (marke == std::string::npos || marke == 0) return 0;
+    const std::size_t von = marke + std::strlen(TempMarke), strich = name.find('-', von);
+    if (strich == std::string::npos || strich == von || strich > endung || strich + 1 == endung) return 0;
+    auto ziffern = [&](std::size_t a, std::size_t b) {
+        for (std::size_t i = a; i < b; ++i)
+            if (name[i] < '0' || name[i] > '9') return false;
+        return b - a <= 9;
+    };
+    if (!ziffern(von, strich) || !ziffern(strich + 1, endung)) return 0;
+    return pid_t(std::stol(name.substr(von, strich - von)));
+}
+
+// Removes, once per folder and run, the temporaries that processes no longer running left there.
+void AlteTempsEntfernen(const fs::path& ordner) {
+    static std::mutex sperre;
+    static std::set<std::string> erledigt;
+    {
+        std::lock_guard<std::mutex> l(sperre);
+        if (!erledigt.insert(ordner.string()).second) return;
+    }
+    std::error_code ec;
+    fs::directory_iterator it(ordner.empty() ? fs::path(".") : ordner, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const pid_t prozess = TempProzess(it->path().filename().string());
+        if (prozess <= 0 || prozess == ::getpid()) continue;
+        if (::kill(prozess, 0) == 0 || errno != ESRCH) continue; // running, or not ours to ask
+        std::error_code weg;
+        if (it->is_regular_file(weg)) fs::remove(it->path(), weg);
+    }
+}
+
+// A target's old file while a set of files is committed: whether there was one, and the temporary
+// name it is kept under until all are in place (empty when it could not be kept).
+struct TAltesZiel {
+    bool Vorhanden = false;
+    std::string Pfad;
+};
+
+// Keeps the old file as a hard link, or, where the file system has none, moved aside.
+TAltesZiel AltesBehalten(const std::string& ziel) {
+    struct stat st;
+    if (::lstat(ziel.c_str(), &st) != 0) return {errno != ENOENT, {}};
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return {true, {}}; // its rename will fail
+    const std::string alt = TempName(ziel);
+    if (::link(ziel.c_str(), alt.c_str()) == 0) return {true, alt};
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK) return {true, {}};
+    return {true, ::rename(ziel.c_str(), alt.c_str()) == 0 ? alt : std::string()};
+}
+
+// Puts the old file back in place of the target; a target that had none goes again.
+void AltesZurueck(const std::string& ziel, const TAltesZiel& alt) {
+    if (!alt.Pfad.empty()) {
+        if (::rename(alt.Pfad.c_str(), ziel.c_str()) != 0) ::unlink(alt.Pfad.c_str());
+    } else if (!alt.Vorhanden) {
+        ::unlink(ziel.c_str());
+    }
+}
+
+} // namespace
+
 TSicheresSchreiben::TSicheresSchreiben(const std::string& pfad) : ziel_(LinuxPfad(pfad).string()) {
-    std::random_device rd;
-    temp_ = ziel_ + ".tmp" + std::to_string(rd() % 1000000);
+    AlteTempsEntfernen(fs::path(ziel_).parent_path());
+    temp_ = TempName(ziel_);
+    eintrag_ = TempAnmelden(temp_);
 }
 
 TSicheresSchreiben::~TSicheresSchreiben() {
     if (!fertig_) ::unlink(temp_.c_str());
+    Abmelden();
+}
+
+void TSicheresSchreiben::Abmelden() {
+    if (eintrag_ >= 0) tempEintraege[eintrag_].zustand.store(0);
+    eintrag_ = -1;
+}
+
+void TSicheresSchreiben::Schreiben(const void* daten, std::size_t n) {
+    TDateiStrom f(temp_, TDateiStrom::fmCreate, ziel_);
+    f.WriteBuffer(daten, n);
+    f.Close();
 }
 
 void TSicheresSchreiben::Commit() {
-    int fd = ::open(temp_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+    Commit({this});
+}
+
+void TSicheresSchreiben::Commit(std::initializer_list<TSicheresSchreiben*> alle) {
+    for (TSicheresSchreiben* s : alle) {
+        int fd = ::open(s->temp_.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
     }
-    if (::rename(temp_.c_str(), ziel_.c_str()) != 0) SystemFehler(ziel_);
-    fertig_ = true;
+    // A single rename replaces its target whole; a set needs the old files until all are in place.
+    const bool satz = alle.size() > 1;
+    std::vector<std::pair<TSicheresSchreiben*, TAltesZiel>> ersetzt;
+    for (TSicheresSchreiben* s : alle) {
+        const TAltesZiel alt = satz ? AltesBehalten(s->ziel_) : TAltesZiel{};
+        if (::rename(s->temp_.c_str(), s->ziel_.c_str()) != 0) {
+            const int fehler = errno;
+            // The old file is still in place when it was linked, and comes back when it was moved aside.
+            struct stat st;
+            if (!alt.Pfad.empty() && ::lstat(s->ziel_.c_str(), &st) == 0)
+                ::unlink(alt.Pfad.c_str());
+            else
+                AltesZurueck(s->ziel_, alt);
+            for (auto it = ersetzt.rbegin(); it != ersetzt.rend(); ++it)
+                AltesZurueck(it->first->ziel_, it->second);
+            SystemFehler(s->ziel_, fehler);
+        }
+        ersetzt.emplace_back(s, alt);
+    }
+    for (auto& [s, alt] : ersetzt) {
+        if (!alt.Pfad.empty()) ::unlink(alt.Pfad.c_str());
+        s->fertig_ = true;
+        s->Abmelden();
+    }
 }
 
 void DateiSchreibenSicher(const std::string& pfad, const void* daten, std::size_t n) {
     TSicheresSchreiben s(pfad);
-    {
-        TDateiStrom f(s.TempPfad(), TDateiStrom::fmCreate);
-        f.WriteBuffer(daten, n);
-        f.Close();
-    }
+    s.Schreiben(daten, n);
     s.Commit();
+}
+
+void TempDateienBeiSignalEntfernen() {
+    struct sigaction aktion {};
+    aktion.sa_handler = &TempSignal;
+    sigemptyset(&aktion.sa_mask);
+    aktion.sa_flags = SA_RESETHAND;
+    ::sigaction(SIGINT, &aktion, nullptr);
+    ::sigaction(SIGTERM, &aktion, nullptr);
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,9 @@ std::string LowerCase(const std::string& s);
 class TDateiStrom {
 public:
     enum Modus { fmOpenRead, fmOpenWrite, fmOpenReadWrite, fmCreate };
-    TDateiStrom(const std::string& pfad, Modus modus);
+    // meldeName: the name that failures and Name() give, when it is not the path itself (the file
+    // the user chose, for the temporary that stands in for it).
+    TDateiStrom(const std::string& pfad, Modus modus, const std::string& meldeName = {});
     ~TDateiStrom();
     TDateiStrom(const TDateiStrom&) = delete;
     TDateiStrom& operator=(const TDateiStrom&) = delete;
@@ -74,7 +77,9 @@ std::vector<uint8_t> DateiLesen(const std::string& pfad);
 void DateiSchreibenSicher(const std::string& pfad, const void* daten, std::size_t n);
 
 // A file written through a temporary beside it: Commit renames it into place, and an object destroyed
-// without Commit removes the temporary.
+// without Commit removes the temporary. The temporary is named "<target>.orbi<process id>-<n>.tmp",
+// so that the program knows its own: the first one made in a folder in a run removes those that
+// processes no longer running left there (a save cut short by kill -9 or a crash).
 class TSicheresSchreiben {
 public:
     explicit TSicheresSchreiben(const std::string& pfad);
@@ -83,10 +88,25 @@ public:
     TSicheresSchreiben& operator=(const TSicheresSchreiben&) = delete;
     // The temporary's path, for writers that open it themselves (libpng, libtiff, ...).
     const std::string& TempPfad() const { return temp_; }
+    // The target's path: the name that failures give (a stream on the temporary takes it as its
+    // meldeName).
+    const std::string& Ziel() const { return ziel_; }
+    // Writes the temporary whole.
+    void Schreiben(const void* daten, std::size_t n);
     void Commit();
+    // Several files that belong together (a picture and its settings file) replace their targets
+    // together: when one of them cannot, those already in place give way to their old files again
+    // (or go, where there was none) and the failure is raised, so the old files are kept as a set.
+    static void Commit(std::initializer_list<TSicheresSchreiben*> alle);
 
 private:
     std::string ziel_;
     std::string temp_;
+    int eintrag_ = -1; // its place in the list of temporaries removed on a signal
     bool fertig_ = false;
+    void Abmelden();
 };
+
+// Lets SIGINT and SIGTERM remove the temporaries of writes still under way before the signal ends the
+// process as it would have (for a program without a window, such as the batch renderer).
+void TempDateienBeiSignalEntfernen();

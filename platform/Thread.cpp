@@ -16,6 +16,8 @@
 #include <unistd.h>
 #include <vector>
 
+void (*ThreadNachlaufHaken)() = nullptr;
+
 namespace {
 
 // The thread that loaded the program: the main thread while no application object exists.
@@ -37,16 +39,6 @@ void HauptThreadWecken() {
     if (QCoreApplication* a = App())
         QMetaObject::invokeMethod(
             a, [] {}, Qt::QueuedConnection);
-}
-
-std::string AusnahmeText(std::exception_ptr fehler) {
-    try {
-        std::rethrow_exception(fehler);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "Unbekannte Ausnahme";
-    }
 }
 
 int NiceAbstand(TThreadPriority p) {
@@ -117,6 +109,16 @@ void ProcessMessages() {
     QCoreApplication::processEvents();
 }
 
+std::string AusnahmeText(std::exception_ptr fehler) {
+    try {
+        std::rethrow_exception(fehler);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "Unbekannte Ausnahme";
+    }
+}
+
 void AusnahmeBehandlerSetzen(std::function<void(std::exception_ptr)> behandler) {
     std::lock_guard<std::mutex> sperre(behandlerSperre);
     ausnahmeBehandler = std::move(behandler);
@@ -141,17 +143,39 @@ void AusnahmeMelden(std::exception_ptr fehler) {
 }
 
 // ---------------------------------------------------------------------------------------------------
+//
+// The life of a TThread. The object belongs to the main thread; Execute runs on a std::thread of its
+// own, which shares only a Zustand record with the object, so that it may outlive it.
+//
+//   created  --Start------------------> running   Execute, with its Synchronize calls
+//   running  --Execute returns--------> ending    the end call EndeAufHauptThread runs on the main
+//                                                 thread (OnTerminate, then FreeOnTerminate's delete)
+//                                                 while the thread waits for it
+//   ending   --the end call returns---> tail      Nachlaufen: the thread marks the record as over
+//                                                 and returns; it calls into Qt only to wake a main
+//                                                 thread that waits in Warten
+//   tail     --joined-----------------> over
+//
+// The object may go in any state; Abbauen decides what becomes of its std::thread:
+//   - deleted by the end call (FreeOnTerminate, or OnTerminate deleting it): the thread is handed to
+//     the finishing threads (NachlaufUebergeben); the main thread joins them at the next start and,
+//     at the latest, as the application object goes, so none of them outlives it;
+//   - deleted on the thread itself (also the end call without an application object): detached;
+//   - deleted anywhere else while it runs: Terminate, wait (serving its Synchronize calls), join.
+// The object's own flags: gestartet (Start has run), imEnde (its end call is running),
+// geloeschtMelder (where the end call learns that it was deleted), imAbbau (its destructor waits for
+// it, so the end call must not delete it).
 
 namespace {
-// What the running thread shares with its object; it outlives the object when the object is
-// deleted while the thread finishes (FreeOnTerminate, or deletion from the end handler).
+// What the running thread shares with its object.
 struct Zustand {
-    std::atomic<bool> beendet{false};
-    std::mutex sperre;   // guards id, tid and the nice values
-    std::thread::id id;  // the running thread, set by itself (the std::thread is assigned later)
-    pid_t tid = 0;       // the kernel's id of the running thread, 0 before its start
-    int grundNice = 0;   // the nice value it started with
-    int gesetztNice = 0; // the nice value it has now
+    std::atomic<bool> beendet{false}; // the tail has run; set under sperre
+    std::mutex sperre;                // guards beendet's writing and everything below
+    bool wartet = false;              // the main thread waits in Warten and wants to be woken
+    std::thread::id id;               // the running thread, set by itself (the std::thread later)
+    pid_t tid = 0;                    // the kernel's id of the running thread, 0 before its start
+    int grundNice = 0;                // the nice value it started with
+    int gesetztNice = 0;              // the nice value it has now
 };
 
 // The object a pending automatic start refers to; the destructor empties it.
@@ -159,6 +183,66 @@ struct StartAnker {
     std::mutex sperre;
     TThread* thread = nullptr;
 };
+
+// Threads whose objects went in their end call, finishing their tail.
+struct TNachlauf {
+    std::thread faden;
+    std::shared_ptr<Zustand> zustand;
+};
+std::mutex nachlaufSperre;
+// Never destroyed: a thread left in it at the process's end must not take the program down.
+std::vector<TNachlauf>& Nachlaeufer() {
+    static auto* liste = new std::vector<TNachlauf>;
+    return *liste;
+}
+// The application object that the post routine below was registered with.
+std::atomic<QCoreApplication*> nachlaufAngemeldet{nullptr};
+
+// Joins the finishing threads whose tail is over, or all of them. Their tails wait for nobody, so
+// the join is short.
+void NachlaeuferVerbinden(bool alle) {
+    std::vector<TNachlauf> fertig;
+    {
+        std::lock_guard<std::mutex> sperre(nachlaufSperre);
+        auto& liste = Nachlaeufer();
+        for (auto it = liste.begin(); it != liste.end();) {
+            if (alle || it->zustand->beendet.load()) {
+                fertig.push_back(std::move(*it));
+                it = liste.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (TNachlauf& n : fertig)
+        n.faden.join();
+}
+
+void AlleNachlaeuferVerbinden() {
+    NachlaeuferVerbinden(true);
+}
+
+void NachlaufUebergeben(std::thread faden, std::shared_ptr<Zustand> zustand) {
+    QCoreApplication* a = App();
+    if (a && nachlaufAngemeldet.exchange(a) != a) qAddPostRoutine(&AlleNachlaeuferVerbinden);
+    std::lock_guard<std::mutex> sperre(nachlaufSperre);
+    Nachlaeufer().push_back({std::move(faden), std::move(zustand)});
+}
+
+// The tail, on the thread after its end call: the object may be gone.
+void Nachlaufen(Zustand& z) {
+    if (ThreadNachlaufHaken) ThreadNachlaufHaken();
+    bool wecken = false;
+    {
+        // The kernel hands the id on to other threads: no priority change may reach them.
+        std::lock_guard<std::mutex> sperre(z.sperre);
+        z.tid = 0;
+        z.beendet.store(true);
+        wecken = z.wartet;
+    }
+    // A main thread in Warten joins this thread next, so the application outlives this call.
+    if (wecken) HauptThreadWecken();
+}
 
 void NiceSetzen(Zustand& z, TThreadPriority p) {
     // Caller holds z.sperre. Failures (no privilege to raise again) leave it as it is.
@@ -205,11 +289,17 @@ TThread::~TThread() {
         std::lock_guard<std::mutex> sperre(innen_->anker->sperre);
         innen_->anker->thread = nullptr;
     }
+    Abbauen();
+}
+
+void TThread::Abbauen() {
     if (!innen_->faden.joinable()) return;
-    if (innen_->imEnde || ImThread(*innen_->zustand)) {
-        // Deleted by its own end call (FreeOnTerminate or the end handler), or from the thread
-        // itself: the thread no longer touches the object and finishes on its own.
+    if (ImThread(*innen_->zustand)) {
         innen_->faden.detach();
+        return;
+    }
+    if (innen_->imEnde) {
+        NachlaufUebergeben(std::move(innen_->faden), innen_->zustand);
         return;
     }
     const auto& s = synchronisierendeThreads;
@@ -231,6 +321,7 @@ void TThread::SetPriority(TThreadPriority p) {
 void TThread::Start() {
     if (innen_->gestartet) return;
     innen_->gestartet = true;
+    NachlaeuferVerbinden(false);
     std::shared_ptr<Zustand> z = innen_->zustand;
     innen_->faden = std::thread([this, z] {
         {
@@ -244,14 +335,7 @@ void TThread::Start() {
             NiceSetzen(*z, priority_.load());
         }
         Laufen();
-        // From here on the object may be gone: only the shared state is touched.
-        {
-            // The kernel hands the id on to other threads: no priority change may reach them.
-            std::lock_guard<std::mutex> sperre(z->sperre);
-            z->tid = 0;
-        }
-        z->beendet.store(true);
-        HauptThreadWecken();
+        Nachlaufen(*z);
     });
 }
 
@@ -286,19 +370,25 @@ void TThread::EndeAufHauptThread() {
     if (geloescht) return; // the end handler deleted the thread
     innen_->geloeschtMelder = nullptr;
     if (FreeOnTerminate && !innen_->imAbbau) {
-        delete this; // imEnde still set: the destructor lets the thread finish on its own
+        delete this; // imEnde still set: the destructor hands the thread on to finish by itself
         return;
     }
     innen_->imEnde = false;
 }
 
 void TThread::Warten() {
-    const Zustand& z = *innen_->zustand;
     if (!IstHauptThread() || !App()) return; // the join blocks; the main thread serves the calls
+    Zustand& z = *innen_->zustand;
+    {
+        std::lock_guard<std::mutex> sperre(z.sperre);
+        z.wartet = true;
+    }
     while (!z.beendet.load()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::ExcludeUserInputEvents |
                                         QEventLoop::WaitForMoreEvents);
     }
+    std::lock_guard<std::mutex> sperre(z.sperre);
+    z.wartet = false;
 }
 
 void TThread::WaitFor() {

@@ -28,6 +28,12 @@ void ProcessMessages();
 // the message goes to the error output.
 void AusnahmeBehandlerSetzen(std::function<void(std::exception_ptr)> behandler);
 void AusnahmeMelden(std::exception_ptr fehler);
+// The message of an exception ("Unbekannte Ausnahme" for one that is no std::exception).
+std::string AusnahmeText(std::exception_ptr fehler);
+
+// Tests only: called on a thread after its end call has run, just before the thread itself ends (a
+// delay put here widens the window in which the program may be ending meanwhile).
+extern void (*ThreadNachlaufHaken)();
 
 class TThread {
 public:
@@ -61,7 +67,8 @@ public:
     TThreadPriority Priority() const { return priority_.load(); }
     void SetPriority(TThreadPriority p);
 
-    // Deleted on the main thread after OnTerminate has run.
+    // Deleted on the main thread after OnTerminate has run. Its thread then finishes by itself; it
+    // is joined before the application object goes.
     bool FreeOnTerminate = false;
     // Called on the main thread once Execute has ended (also when it ended with an exception); the
     // thread waits for it. When the thread is being destroyed while it runs, the handler still runs
@@ -84,6 +91,7 @@ private:
     std::atomic<TThreadPriority> priority_{TThreadPriority::tpNormal};
     void Laufen();
     void EndeAufHauptThread();
+    void Abbauen();
     void Warten();
 };
 

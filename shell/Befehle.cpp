@@ -82,6 +82,7 @@ void KartenKennungWiederherstellen() {
 }
 
 bool BerechnungBereit() {
+    if (!StartVollstaendig()) return false;
     if (!BerechnungLaeuft) {
         VorherigeEinstellungen = AktuelleEinstellungen;
         KartenKennungMerken();
@@ -222,20 +223,21 @@ void THauptFenster::Speichernals1Click() {
 
 void THauptFenster::InZwischenablage1Click() {
     LauftextAnhalten();
+    // What is handed on is the map whose hand-over has run (as for saving).
+    BerechnungAbwarten(false);
     ZwischenablageBildSetzen(HauptPGImage->Picture());
 }
 
 void THauptFenster::DruckenButtonClick() {
     LauftextAnhalten();
+    BerechnungAbwarten(false);
     KarteDrucken();
 }
 
 void THauptFenster::Beenden1Click() {
     LauftextAnhalten();
-    if (!BeendenAbfragen()) return;
-    BerechnungBeenden();
-    FensterEinstellungenSchreiben();
-    close();
+    if (ProgrammEndeWartet() || !BeendenAbfragen()) return;
+    if (ProgrammBeenden()) close();
 }
 
 void THauptFenster::ArbeitsleisteClick() {
@@ -259,6 +261,8 @@ void THauptFenster::LegendeSchalterClick() {
 }
 
 void THauptFenster::AusschnittButtonClick() {
+    // Without the data no extract can be computed: say so before the dialog is shown.
+    if (!StartVollstaendig()) return;
     LauftextAnhalten();
     KartenausschnittAusfuehren(); // runs its own ready check and computes
 }

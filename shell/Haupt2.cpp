@@ -460,7 +460,9 @@ void THauptFenster::HakenSetzen() {
     k.QualitaetBoxSetzen = &QualitaetBoxSetzen;
     k.VerschiebungsButtonsAnordnen = &VerschiebungsButtonsAnordnen;
     k.VerschiebungsButtonsZeigen = &VerschiebungsButtonsZeigen;
+    k.AbbruchAuslauf = [] { AuslaufZeigen(true); };
     k.KnoepfeAktualisieren = [] {
+        AuslaufZeigen(false);
         // A cancelled (or failed) main map gives back the map's name, files, modified flag and undo
         // copy with the settings the computation control restored.
         if (BerechnungAbgebrochen) {
@@ -487,6 +489,7 @@ void THauptFenster::FormCreate(bool Starten) {
         // As the class library does for a failure while a form is created: the message, and the
         // window stays. The splash does not stay over it.
         StartbildSchliessen();
+        StartFehlerMerken(std::current_exception());
         AusnahmeMelden(std::current_exception());
     }
 }
@@ -506,10 +509,9 @@ void THauptFenster::RahmenSetzen(int32_t Links, int32_t Oben, int32_t Breite, in
 }
 
 bool THauptFenster::FormCloseQuery() {
-    if (!BeendenAbfragen()) return false;
-    BerechnungBeenden();
-    FensterEinstellungenSchreiben();
-    return true;
+    // An end that waits for a computation closes the window itself.
+    if (ProgrammEndeWartet() || !BeendenAbfragen()) return false;
+    return ProgrammBeenden();
 }
 
 void THauptFenster::resizeEvent(QResizeEvent* ereignis) {

@@ -41,9 +41,13 @@ std::string GroessenText(int64_t breite, int64_t hoehe) {
     return std::to_string(breite) + " x " + std::to_string(hoehe);
 }
 
-// The save, print and copy commands need a map picture; before the first one exists they are off.
+// A cancelled main map is winding down (AuslaufZeigen).
+bool auslauf = false;
+
+// The save, print and copy commands need a map picture; before the first one exists they are off,
+// and while a cancelled map winds down, since the settings are not yet those of the picture shown.
 void KartenBefehleFreigeben() {
-    const bool bild = !Ansicht().Picture().Empty();
+    const bool bild = !Ansicht().Picture().Empty() && !auslauf;
     THauptFenster& h = H();
     for (QAction* a : {h.Speichern1, h.Speichernals1, h.InZwischenablage1, h.Drucken1})
         a->setEnabled(bild);
@@ -341,6 +345,14 @@ void KnoepfeAktualisieren() {
     const bool welt = a.LonMin == -180.0 && a.LonMax == 180.0 && a.LatMin == -90.0 && a.LatMax == 90.0 &&
                       e.Projektion == paPlateCarree && e.ZentrumLon == 0.0 && e.ZentrumLat == 0.0;
     h.Weltkartebutton->setVisible(!welt);
+    KartenBefehleFreigeben();
+}
+
+void AuslaufZeigen(bool an) {
+    auslauf = an;
+    QProgressBar& balken = *H().ProgressBar;
+    balken.setFormat(an ? QStringLiteral("Cancelling...") : QStringLiteral("%p%"));
+    balken.setTextVisible(an);
     KartenBefehleFreigeben();
 }
 

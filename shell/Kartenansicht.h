@@ -83,6 +83,9 @@ void PixelBoxFuellen();
 // The fit and world-map buttons, shown only where they would change the map; the save, print and
 // copy commands, usable once a map picture exists.
 void KnoepfeAktualisieren();
+// A cancelled main map winds down until its hand-over (on), or has been handed over (off): the
+// progress bar says so meanwhile, and the save, print and copy commands are off.
+void AuslaufZeigen(bool an);
 void QualitaetBoxFuellen();
 void QualitaetBoxSetzen();
 TQualitaet QualitaetAusBox();

@@ -1,5 +1,6 @@
 #include "shell/Kartendateien.h"
 
+#include "compute/Berechnung.h"
 #include "compute/KartenZeichnenInfo.h"
 #include "model/Ausschnitt.h"
 #include "model/Hilfen.h"
@@ -35,8 +36,9 @@ void SchriftSichernRef(TReferenz font, TSchriftDaten& daten) {
 }
 
 // Writes the picture and the settings file under a name, both through temporaries that replace the
-// old pair only once both are complete. The current settings take the stored font records, picture
-// extension and format index only when the pair has been written.
+// old pair together once both are complete: a failure at any point leaves the old pair. The current
+// settings take the stored font records, picture extension and format index only when the pair has
+// been written.
 void PaarSchreiben(const std::string& ordner, const std::string& name, const std::string& endung,
                    int32_t formatIndex) {
     TKartenEinstellungen e = AktuelleEinstellungen;
@@ -53,10 +55,11 @@ void PaarSchreiben(const std::string& ordner, const std::string& name, const std
     const TPixelGraphic& bild = HauptFenster->HauptPGImage->Picture();
     TSicheresSchreiben bildDatei(bildPfad);
     TSicheresSchreiben settingsDatei(SettingsPfad(ordner, name));
-    BildSpeichernAls(bild, bildDatei.TempPfad(), format);
-    EinstellungsDateiSchreiben(settingsDatei.TempPfad(), e);
-    bildDatei.Commit();
-    settingsDatei.Commit();
+    BildSchreiben(bild, bildDatei, format);
+    uint8_t satz[EinstellungsGroesse];
+    EinstellungenKodieren(e, satz);
+    settingsDatei.Schreiben(satz, EinstellungsGroesse);
+    TSicheresSchreiben::Commit({&bildDatei, &settingsDatei});
 
     AktuelleEinstellungen.GradTextSchriftDaten = e.GradTextSchriftDaten;
     AktuelleEinstellungen.StadtSchriftGrossDaten = e.StadtSchriftGrossDaten;
@@ -147,6 +150,9 @@ void KarteSpeichern() {
 }
 
 bool KarteSichern() {
+    // A cancelled map that still winds down has the settings of the map given up, not those of the
+    // picture shown: its hand-over brings them back first.
+    BerechnungAbwarten(false);
     if (!KartenNameBestaetigt && (FileExists(BildDateiPfad()) || FileExists(EinstellungsDateiPfad())) &&
         !Ersetzen(KartenName))
         return false;
@@ -156,6 +162,7 @@ bool KarteSichern() {
 }
 
 bool KarteSpeichernUnter() {
+    BerechnungAbwarten(false); // as for KarteSichern
     TDateiDialog dialog;
     dialog.Speichern = true;
     dialog.Titel = "Save map";

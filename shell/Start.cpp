@@ -10,6 +10,7 @@
 #include "platform/Fehler.h"
 #include "platform/HilfeFenster.h"
 #include "platform/IniDatei.h"
+#include "platform/Meldungen.h"
 #include "platform/Thread.h"
 #include "shell/Befehle.h"
 #include "shell/Drucken.h"
@@ -25,14 +26,17 @@
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <cstdlib>
 
 std::vector<std::string> Befehlszeile;
 std::string ProgrammOrdner;
 void (*DatenLadenAufruf)() = &StartDatenLaden;
 std::function<void()> AnwendungBeenden = [] { QCoreApplication::quit(); };
+std::string StartFehler;
 
 namespace {
 
@@ -93,6 +97,7 @@ void KartenansichtErzeugen() {
 }
 
 void ProgrammStarten() {
+    StartFehler.clear();
     if (ProgrammOrdner.empty())
         DatenpfadeSetzen();
     else
@@ -100,9 +105,14 @@ void ProgrammStarten() {
     HilfedateiSetzen();
     StartbildZeigen();
     TitelSetzen();
-    DatenLadenAufruf();
+    std::exception_ptr datenFehler;
+    try {
+        DatenLadenAufruf();
+    } catch (...) {
+        datenFehler = std::current_exception();
+    }
     // The splash's globe shows the terrain as soon as it is there.
-    if (ProgrammInfoFenster) ProgrammInfoFenster->TitelbildAktualisieren();
+    if (!datenFehler && ProgrammInfoFenster) ProgrammInfoFenster->TitelbildAktualisieren();
     QualitaetBoxFuellen();
     FensterEinstellungenLesen();
     FensterAnordnen();
@@ -111,6 +121,9 @@ void ProgrammStarten() {
     NeueKarteGrundwerte(true);
     WeltkarteSetzen();
     WeltAusschnittSetzen();
+    // Without its data the program computes no map; the window is complete all the same, so that
+    // everything else works, and the failure ends the start-up here.
+    if (datenFehler) std::rethrow_exception(datenFehler);
     if (!Befehlszeile.empty()) {
         StartMitDatei = true;
         // A settings file that cannot be read is reported; the world map is computed in its place, as
@@ -129,6 +142,19 @@ void ProgrammStarten() {
     KarteBerechnen(HauptFenster->HauptPGImage, true);
     KarteGeaendert = false;
     StartbildSchliessen();
+}
+
+void StartFehlerMerken(std::exception_ptr Fehler) {
+    StartFehler = AusnahmeText(Fehler);
+}
+
+bool StartVollstaendig() {
+    if (StartFehler.empty()) return true;
+    MessageDlg("The program's data could not be loaded at start-up:\n" + StartFehler +
+                   "\nMaps cannot be computed until the data folder is complete and the program is started "
+                   "again.",
+               mtError, mkOK);
+    return false;
 }
 
 void HilfedateiSetzen() {
@@ -241,6 +267,36 @@ void FensterEinstellungenSchreiben() {
 
 bool BeendenAbfragen() {
     return !KarteGeaendert || SpeichernAbfragen();
+}
+
+namespace {
+// The clock of an end that waits for a cancelled computation; it belongs to the main window.
+QPointer<QTimer> endeUhr;
+} // namespace
+
+bool ProgrammBeenden() {
+    if (!BerechnungLaeuft) {
+        FensterEinstellungenSchreiben();
+        return true;
+    }
+    BerechnungAbbrechen();
+    if (endeUhr) return false;
+    // Looked at from the event loop, so that the window goes on answering until the end.
+    endeUhr = new QTimer(HauptFenster);
+    QObject::connect(endeUhr, &QTimer::timeout, endeUhr, [] {
+        if (BerechnungLaeuft) return;
+        endeUhr->deleteLater();
+        endeUhr = nullptr;
+        Ereignis([] {
+            if (ProgrammBeenden()) HauptFenster->close();
+        });
+    });
+    endeUhr->start(20);
+    return false;
+}
+
+bool ProgrammEndeWartet() {
+    return endeUhr;
 }
 
 void BerechnungBeenden() {

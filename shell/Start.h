@@ -3,6 +3,7 @@
 // data and starts the first map, the splash and the about box (one window), help, the window
 // settings file "Orbilith.INI" and the exit with its save question.
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,8 +20,15 @@ void FormulareErzeugen();
 
 // Creates the main window's map view HauptPGImage.
 void KartenansichtErzeugen();
-// The start-up sequence.
+// The start-up sequence. Data files that cannot be read end it before the first map, once the window
+// is complete: the failure passes on to the caller.
 void ProgrammStarten();
+// The failure that cut the start-up short (a data file that cannot be read), empty while none is
+// known. StartVollstaendig is False after such a start, and then tells the user why no map can be
+// computed; the map commands ask it before anything else.
+extern std::string StartFehler;
+void StartFehlerMerken(std::exception_ptr Fehler);
+bool StartVollstaendig();
 // Its loading of the data files (StartDatenLaden of the store), called through this pointer so that
 // tests without a data folder put their own in its place.
 extern void (*DatenLadenAufruf)();
@@ -49,6 +57,12 @@ void FensterEinstellungenLesen();
 void FensterEinstellungenSchreiben();
 // True when the program may end: the map is unchanged, or the save question let it go.
 bool BeendenAbfragen();
+// The program's end once the user has let it go: writes the window settings and ends the application
+// (True). A computation still running is cancelled instead and the end comes once its hand-over has
+// run, the window answering meanwhile (False; the window is then closed as well).
+bool ProgrammBeenden();
+// Such an end waits for a computation to wind down.
+bool ProgrammEndeWartet();
 // Before the program ends: a running computation is cancelled and waited for (its queued calls are
 // handled meanwhile), so that nothing of it outlives the windows.
 void BerechnungBeenden();

@@ -1,7 +1,9 @@
 #pragma once
 // Shared test fixtures: a fresh temporary folder per test, and writing small files into it.
+#include <csignal>
 #include <cstdint>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 class TTempOrdner {
@@ -22,6 +24,27 @@ private:
 };
 
 std::vector<uint8_t> LeseAlles(const std::string& pfad);
+
+// Lowers the process's file size limit for one test (it binds root as well): a write beyond it fails
+// with EFBIG as on a full disk.
+class TDateigrenze {
+public:
+    explicit TDateigrenze(rlim_t grenze) {
+        alterSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &alt_);
+        rlimit neu = alt_;
+        neu.rlim_cur = grenze;
+        setrlimit(RLIMIT_FSIZE, &neu);
+    }
+    ~TDateigrenze() {
+        setrlimit(RLIMIT_FSIZE, &alt_);
+        std::signal(SIGXFSZ, alterSignal_);
+    }
+
+private:
+    rlimit alt_;
+    void (*alterSignal_)(int);
+};
 
 class TPixelGraphic;
 // A small picture as rows of characters, for comparing against pictures drawn by hand:

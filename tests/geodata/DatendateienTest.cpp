@@ -136,32 +136,12 @@ TEST(Datendateien, ShortSourceFailsTheRebuildAndWritesNothing) {
     EXPECT_EQ(TopoFeld(1349, 7).Schattierung, 0);
 }
 
-// Limits the size of files this process writes, so that writing the cache fails (EFBIG).
-class TDateiGroessenGrenze {
-public:
-    explicit TDateiGroessenGrenze(rlim_t bytes) {
-        alt_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &grenze_);
-        rlimit neu = grenze_;
-        neu.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &neu);
-    }
-    ~TDateiGroessenGrenze() {
-        setrlimit(RLIMIT_FSIZE, &grenze_);
-        std::signal(SIGXFSZ, alt_);
-    }
-
-private:
-    rlimit grenze_;
-    void (*alt_)(int);
-};
-
 TEST(Datendateien, FailedWriteOfTheRebuiltCacheKeepsTheCompleteGrid) {
     TDatenOrdner d;
     d.Schreiben("Topo/TopoArr.bin", std::vector<uint8_t>(10, 0x55));
     d.Schreiben("Topo/TopoAr.bin", TopoArInhalt());
     {
-        TDateiGroessenGrenze grenze(1 << 20);
+        TDateigrenze grenze(1 << 20);
         EXPECT_THROW(TopoFeldSpeichern(), EInOutError);
         EXPECT_NO_THROW(TopoFeldLaden());
     }

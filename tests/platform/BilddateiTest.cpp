@@ -470,27 +470,6 @@ TEST(Bilddatei, RefusedSaveWritesNothing) {
     EXPECT_EQ(Inhalt(ordner.Pfad()), vorher);
 }
 
-// Lowers the process's file size limit for one test (it binds root as well): a write beyond it fails
-// with EFBIG as on a full disk.
-class TDateigrenze {
-public:
-    explicit TDateigrenze(rlim_t grenze) {
-        alterSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &alt_);
-        rlimit neu = alt_;
-        neu.rlim_cur = grenze;
-        setrlimit(RLIMIT_FSIZE, &neu);
-    }
-    ~TDateigrenze() {
-        setrlimit(RLIMIT_FSIZE, &alt_);
-        std::signal(SIGXFSZ, alterSignal_);
-    }
-
-private:
-    rlimit alt_;
-    void (*alterSignal_)(int);
-};
-
 TEST(Bilddatei, FailedWriteLeavesTheOldFile) {
     TTempOrdner ordner;
     const TPixelGraphic bild = Rauschen(700, 400); // several strips and bands, more than the limit

@@ -2,10 +2,16 @@
 
 #include "TestHilfen.h"
 
+#include <QCoreApplication>
+#include <QProcess>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -104,15 +110,10 @@ TEST(Datei, SafeWriteReplacesWholeOrLeavesTheOldFile) {
 
     // A write that fails half-way (the file size limit stops it, for root as well).
     t.Schreiben("Karte.OBL", "alt");
-    struct rlimit vorher;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &vorher), 0);
-    auto signalVorher = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit grenze = vorher;
-    grenze.rlim_cur = 1000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &grenze), 0);
-    EXPECT_THROW(DateiSchreibenSicher(ziel, neu.data(), neu.size()), EInOutError);
-    setrlimit(RLIMIT_FSIZE, &vorher);
-    std::signal(SIGXFSZ, signalVorher);
+    {
+        TDateigrenze grenze(1000);
+        EXPECT_THROW(DateiSchreibenSicher(ziel, neu.data(), neu.size()), EInOutError);
+    }
     EXPECT_EQ(LeseAlles(ziel), (std::vector<uint8_t>{'a', 'l', 't'}));
     EXPECT_EQ(Eintraege(t.Pfad()), std::vector<std::string>{"Karte.OBL"});
 
@@ -140,6 +141,113 @@ TEST(Datei, SafeWriteReplacesWholeOrLeavesTheOldFile) {
     }
     EXPECT_EQ(Eintraege(t.Pfad()), (std::vector<std::string>{"Karte.OBL", "Ordner"}));
     EXPECT_EQ(LeseAlles(ziel), (std::vector<uint8_t>{'a', 'l', 't'}));
+}
+
+TEST(Datei, AFailedWriteNamesTheTargetNotItsTemporary) {
+    TTempOrdner t;
+    const std::string ziel = t.Unter("M.BMP");
+    const std::string gross(5000, 'x');
+    try {
+        TDateigrenze grenze(1000);
+        DateiSchreibenSicher(ziel, gross.data(), gross.size());
+        ADD_FAILURE() << "written beyond the limit";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.DateiName(), ziel);
+        EXPECT_EQ(std::string(e.what()).find(".tmp"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(Eintraege(t.Pfad()).empty());
+}
+
+// A picture and its settings file replace the old pair together or not at all.
+TEST(Datei, ASetOfFilesReplacesItsTargetsTogetherOrNotAtAll) {
+    TTempOrdner t;
+    auto satz = [&](const std::string& bildInhalt, const std::string& zweiter) {
+        TSicheresSchreiben bild(t.Unter("K.PNG"));
+        TSicheresSchreiben settings(t.Unter(zweiter));
+        bild.Schreiben(bildInhalt.data(), bildInhalt.size());
+        settings.Schreiben("neu", 3);
+        TSicheresSchreiben::Commit({&bild, &settings});
+    };
+    const auto inhalt = [](const std::string& pfad) {
+        const std::vector<uint8_t> b = LeseAlles(pfad);
+        return std::string(b.begin(), b.end());
+    };
+    // Both in place.
+    t.Schreiben("K.PNG", "altes Bild");
+    t.Schreiben("K.OBL", "alt");
+    satz("neues Bild", "K.OBL");
+    EXPECT_EQ(inhalt(t.Unter("K.PNG")), "neues Bild");
+    EXPECT_EQ(inhalt(t.Unter("K.OBL")), "neu");
+    EXPECT_EQ(Eintraege(t.Pfad()), (std::vector<std::string>{"K.OBL", "K.PNG"}));
+
+    // The second cannot replace its target (a folder stands there): the first keeps its old file,
+    // and a first target that did not exist before does not exist after.
+    fs::create_directories(t.Unter("K.ORD/drin"));
+    try {
+        satz("drittes Bild", "K.ORD");
+        ADD_FAILURE() << "replaced a folder";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.DateiName(), t.Unter("K.ORD"));
+    }
+    EXPECT_EQ(inhalt(t.Unter("K.PNG")), "neues Bild");
+    EXPECT_EQ(Eintraege(t.Pfad()), (std::vector<std::string>{"K.OBL", "K.ORD", "K.PNG"}));
+    fs::remove(t.Unter("K.PNG"));
+    EXPECT_THROW(satz("viertes Bild", "K.ORD"), EInOutError);
+    EXPECT_EQ(Eintraege(t.Pfad()), (std::vector<std::string>{"K.OBL", "K.ORD"}));
+}
+
+// A write cut short by a signal: SIGKILL leaves its temporary, which the next write into that folder
+// removes (its process no longer runs); SIGTERM, where the program asked for it, removes it at once.
+// The test runs itself as the second process that is cut short.
+TEST(Datei, AWriteCutShortByASignalLeavesNoTemporaryBehind) {
+    if (const char* ordner = std::getenv("ORBI_SCHREIB_PROZESS")) {
+        if (std::getenv("ORBI_SCHREIB_SIGNAL")) TempDateienBeiSignalEntfernen();
+        TSicheresSchreiben s(std::string(ordner) + "/K.PNG");
+        TDateiStrom f(s.TempPfad(), TDateiStrom::fmCreate);
+        f.WriteBuffer(std::string(1000, 'x').data(), 1000);
+        std::printf("writing\n");
+        std::fflush(stdout);
+        std::this_thread::sleep_for(std::chrono::seconds(60));
+        return;
+    }
+    for (int signal : {SIGKILL, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        TTempOrdner t;
+        QProcess p;
+        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        umgebung.insert("ORBI_SCHREIB_PROZESS", QString::fromStdString(t.Pfad()));
+        if (signal == SIGTERM) umgebung.insert("ORBI_SCHREIB_SIGNAL", "1");
+        p.setProcessEnvironment(umgebung);
+        p.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=Datei.AWriteCutShortByASignalLeavesNoTemporaryBehind"});
+        std::string ausgabe;
+        while (ausgabe.find("writing") == std::string::npos && p.waitForReadyRead(30000))
+            ausgabe += p.readAll().toStdString();
+        ASSERT_NE(ausgabe.find("writing"), std::string::npos) << ausgabe;
+        const std::vector<std::string> waehrend = Eintraege(t.Pfad());
+        ASSERT_EQ(waehrend.size(), 1u);
+        EXPECT_EQ(waehrend[0].rfind("K.PNG.orbi" + std::to_string(p.processId()) + "-", 0), 0u)
+            << waehrend[0];
+        ::kill(pid_t(p.processId()), signal);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+        if (signal == SIGTERM) {
+            EXPECT_TRUE(Eintraege(t.Pfad()).empty());
+            continue;
+        }
+        EXPECT_EQ(Eintraege(t.Pfad()), waehrend);
+        // The next write removes it, and leaves what is not a left-over of an ended process: a
+        // temporary of a running one (process 1), and names that only look alike.
+        const std::vector<std::string> bleiben = {"K.PNG.orbi1-7.tmp", "K.PNG.orbix-1.tmp",
+                                                  "K.PNG.tmp437124"};
+        for (const std::string& n : bleiben)
+            t.Schreiben(n, "x");
+        DateiSchreibenSicher(t.Unter("L.OBL"), "neu", 3);
+        std::vector<std::string> erwartet = bleiben;
+        erwartet.push_back("L.OBL");
+        std::sort(erwartet.begin(), erwartet.end());
+        EXPECT_EQ(Eintraege(t.Pfad()), erwartet);
+    }
 }
 
 TEST(Datei, PathPieces) {

@@ -4,10 +4,13 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QProcess>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <thread>
@@ -273,6 +276,42 @@ TEST(Thread, PriorityBelowNormalRaisesTheNiceValue) {
     EXPECT_EQ(niceNachher.load(), std::min(19, grundNice + 19));
     t.SetPriority(TThreadPriority::tpHighest); // after the end: stored, no failure
     EXPECT_EQ(t.Priority(), TThreadPriority::tpHighest);
+}
+
+// A thread that frees itself is still finishing when its end call has run, and the program may end
+// just then (the batch renderer writes its picture and returns from main at once). The thread must
+// be over before the application object goes, not cut off or still calling into it: the test runs
+// itself as a second process whose thread lingers 300 ms after its end call while main returns.
+TEST(Thread, AFreedThreadThatStillFinishesEndsBeforeTheApplication) {
+    if (std::getenv("ORBI_NACHLAUF_PROZESS")) {
+        ThreadNachlaufHaken = [] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            std::fprintf(stderr, "thread over\n");
+        };
+        // Runs once main has returned and the application object is gone.
+        std::atexit([] { std::fprintf(stderr, "application gone\n"); });
+        bool endeLief = false;
+        auto* t = new TFunktionsThread([](TFunktionsThread&) {}, false);
+        t->FreeOnTerminate = true;
+        t->OnTerminate = [&](TThread*) { endeLief = true; };
+        ASSERT_TRUE(AufMainThreadWarten([&] { return endeLief; }));
+        return; // main returns while the thread waits in the hook
+    }
+    QProcess p;
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.insert("ORBI_NACHLAUF_PROZESS", "1");
+    p.setProcessEnvironment(umgebung);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QCoreApplication::applicationFilePath(),
+            {"--gtest_filter=Thread.AFreedThreadThatStillFinishesEndsBeforeTheApplication"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const std::string ausgabe = p.readAll().toStdString();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << ausgabe;
+    EXPECT_EQ(p.exitCode(), 0) << ausgabe;
+    EXPECT_NE(ausgabe.find("[  PASSED  ] 1 test"), std::string::npos) << ausgabe;
+    const std::size_t ueber = ausgabe.find("thread over"), weg = ausgabe.find("application gone");
+    ASSERT_NE(ueber, std::string::npos) << ausgabe;
+    EXPECT_LT(ueber, weg) << ausgabe;
 }
 
 TEST(SuperTimer, TicksOnTheMainThreadWhileEnabled) {

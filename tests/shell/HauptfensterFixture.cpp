@@ -20,6 +20,7 @@
 #include "shell/Verschiebung.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTimer>
 #include <atomic>
@@ -34,6 +35,11 @@ void KeineDaten() {}
 
 const auto EchterPass = GelaendePaesse.ProPixel;
 std::atomic<bool> passFrei{false};
+
+void LangerAuslauf(TBerechnungThread&, TPixelGraphic&, int32_t, bool) {
+    while (!passFrei)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
 
 void Haengen(TBerechnungThread& Thread, TPixelGraphic& Bild, int32_t Samples, bool GitterSchattierung) {
     while (!Thread.Terminated() && !passFrei)
@@ -56,6 +62,7 @@ void ZustandZuruecksetzen() {
     AktuelleEinstellungen = VorherigeEinstellungen = RueckgaengigEinstellungen = ArbeitsEinstellungen =
         TKartenEinstellungen{};
     Befehlszeile.clear();
+    StartFehler.clear();
 }
 
 } // namespace
@@ -146,6 +153,13 @@ void THauptfensterTest::Warten() {
     BerechnungAbwarten(false);
 }
 
+void THauptfensterTest::EndeAbwarten() {
+    QElapsedTimer uhr;
+    uhr.start();
+    while (BeendenAufrufe == 0 && uhr.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
 void THauptfensterTest::Befehl(void (THauptFenster::*handler)()) {
     Ereignis([handler] { (HauptFenster->*handler)(); });
 }
@@ -176,6 +190,11 @@ void THauptfensterTest::MusterkarteZeigen(int32_t breite, int32_t hoehe) {
 void THauptfensterTest::PassAnhalten() {
     passFrei = false;
     GelaendePaesse.ProPixel = &Haengen;
+}
+
+void THauptfensterTest::AuslaufVerlaengern() {
+    passFrei = false;
+    GelaendePaesse.ProPixel = &LangerAuslauf;
 }
 
 void THauptfensterTest::PassFreigeben() {

@@ -33,6 +33,9 @@ protected:
     void Starten(const std::vector<std::string>& argumente = {});
     // Waits until no computation runs (its hand-over included).
     static void Warten();
+    // Handles events until the program has ended (an end that waits for a computation comes from
+    // the event loop), or for a generous time.
+    void EndeAbwarten();
     // Runs a command as its menu item or button does.
     static void Befehl(void (THauptFenster::*handler)());
 
@@ -47,6 +50,9 @@ protected:
     // pass back.
     static void PassAnhalten();
     static void PassFreigeben();
+    // The terrain pass goes on after Cancel until it is let go, as a layer does that is slow to come
+    // to its next test of the cancel (a heavy imported symbol); PassFreigeben lets it go as well.
+    static void AuslaufVerlaengern();
     // Clicks Cancel in the progress window as soon as it is shown.
     static void AbbruchPlanen();
 

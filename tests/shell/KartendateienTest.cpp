@@ -9,7 +9,11 @@
 #include "platform/Schrift.h"
 #include "shell/Lauftext.h"
 
+#include <QAction>
 #include <QDir>
+#include <QProgressBar>
+#include <QTimer>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <unistd.h>
@@ -135,6 +139,97 @@ TEST_F(THauptfensterTest, MapPairRoundTripsInAllEightFormats) {
     EXPECT_EQ(AktuelleEinstellungen.Breite, 64);
     EXPECT_EQ(AktuelleEinstellungen.Hoehe, 32);
     EXPECT_EQ(H->HauptPGImage->Picture().Width(), 64);
+}
+
+// A save that fails leaves the old pair as it was, and its message names the file the user chose:
+// the settings file cannot be replaced (a folder stands in its place), or the picture cannot be
+// written whole (the limit on file size stops it as a full disk would).
+TEST_F(THauptfensterTest, AFailedSaveKeepsTheOldPairAndNamesTheChosenFile) {
+    Starten();
+    MusterkarteZeigen(64, 32);
+    DateiAntworten.push_back({Ordner.Unter("Maps/K.png"), 5});
+    Befehl(&THauptFenster::Speichernals1Click);
+    const std::vector<uint8_t> bildVorher = LeseAlles(Ordner.Unter("Maps/K.png"));
+    ASSERT_FALSE(bildVorher.empty());
+    auto dateien = [&] {
+        std::vector<std::string> namen;
+        for (const auto& f : std::filesystem::directory_iterator(Ordner.Unter("Maps")))
+            namen.push_back(f.path().filename().string());
+        std::sort(namen.begin(), namen.end());
+        return namen;
+    };
+
+    std::filesystem::remove(Ordner.Unter("Maps/K.OBL"));
+    std::filesystem::create_directories(Ordner.Unter("Maps/K.OBL/drin"));
+    MusterkarteZeigen(80, 40);
+    Antworten.push_back(mrOk);
+    Befehl(&THauptFenster::Speichern1Click);
+    ASSERT_EQ(Meldungen.size(), 1u);
+    EXPECT_NE(Meldungen[0].Text.find(Ordner.Unter("Maps/K.OBL")), std::string::npos) << Meldungen[0].Text;
+    EXPECT_EQ(LeseAlles(Ordner.Unter("Maps/K.png")), bildVorher);
+    EXPECT_EQ(dateien(), (std::vector<std::string>{"K.OBL", "K.png"}));
+
+    std::filesystem::remove_all(Ordner.Unter("Maps/K.OBL"));
+    Ordner.Schreiben("Maps/K.OBL", Kodiert(AktuelleEinstellungen));
+    Meldungen.clear();
+    Antworten.push_back(mrOk);
+    {
+        TDateigrenze grenze(1000);
+        DateiAntworten.push_back({Ordner.Unter("Maps/M.BMP"), 1});
+        Befehl(&THauptFenster::Speichernals1Click);
+    }
+    ASSERT_EQ(Meldungen.size(), 1u);
+    EXPECT_NE(Meldungen[0].Text.find(Ordner.Unter("Maps/M.BMP")), std::string::npos) << Meldungen[0].Text;
+    EXPECT_EQ(Meldungen[0].Text.find(".tmp"), std::string::npos) << Meldungen[0].Text;
+    EXPECT_EQ(dateien(), (std::vector<std::string>{"K.OBL", "K.png"}));
+    EXPECT_EQ(KartenName, "K");
+    EXPECT_EQ(AktuelleBildEndung, ".png") << "a failed Save As keeps the map's name and format";
+}
+
+// Save right after Cancel, while the cancelled map still winds down: the view shows the map from
+// before, the settings and the name are still the cancelled map's until its hand-over brings the
+// old ones back. The window shows that it winds down, saving, printing and copying are off, and a
+// save that comes all the same waits for the hand-over, so that the old map is saved with its own
+// settings under its own name and the opened map's files stay as they were.
+TEST_F(THauptfensterTest, SaveRightAfterCancelSavesTheMapShownWithItsOwnSettings) {
+    Starten();
+    MusterkarteZeigen(64, 32);
+    DateiAntworten.push_back({Ordner.Unter("Maps/Alt.png"), 5});
+    Befehl(&THauptFenster::Speichernals1Click);
+    const std::vector<uint8_t> altEinstellungen = Kodiert(AktuelleEinstellungen);
+    EinstellungsDateiSchreiben(Ordner.Unter("Maps/v2.OBL"), Auszug(".png", 5));
+    Ordner.Schreiben("Maps/v2.png", std::string("v2 picture"));
+    const std::vector<uint8_t> v2Einstellungen = LeseAlles(Ordner.Unter("Maps/v2.OBL"));
+
+    AuslaufVerlaengern();
+    DateiAntworten.push_back({Ordner.Unter("Maps/v2.png")});
+    AbbruchPlanen();
+    Befehl(&THauptFenster::LadenButtonClick);
+    // In case the save below does not wait, the pass is let go later all the same.
+    QTimer::singleShot(300, [] { PassFreigeben(); });
+    ASSERT_TRUE(BerechnungLaeuft) << "the cancelled map still winds down";
+    EXPECT_TRUE(H->ProgressBar->isTextVisible());
+    EXPECT_EQ(H->ProgressBar->format(), "Cancelling...");
+    for (QAction* a : {H->Speichern1, H->Speichernals1, H->InZwischenablage1, H->Drucken1})
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    EXPECT_FALSE(H->SpeichernButton->isEnabled());
+    EXPECT_FALSE(H->DruckenButton->isEnabled());
+
+    Befehl(&THauptFenster::Speichern1Click);
+    EXPECT_FALSE(BerechnungLaeuft);
+    EXPECT_EQ(KartenName, "Alt");
+    EXPECT_EQ(LeseAlles(Ordner.Unter("Maps/v2.png")),
+              std::vector<uint8_t>({'v', '2', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'}));
+    EXPECT_EQ(LeseAlles(Ordner.Unter("Maps/v2.OBL")), v2Einstellungen);
+    EXPECT_EQ(LeseAlles(Ordner.Unter("Maps/Alt.OBL")), altEinstellungen);
+    TPixelGraphic gespeichert;
+    BildLaden(Ordner.Unter("Maps/Alt.png"), gespeichert);
+    EXPECT_EQ(gespeichert.Width(), 64);
+    EXPECT_EQ(gespeichert.Pixel(10, 20), Muster(10, 20));
+    // The hand-over gave the commands back.
+    EXPECT_FALSE(H->ProgressBar->isTextVisible());
+    for (QAction* a : {H->Speichern1, H->Speichernals1, H->InZwischenablage1, H->Drucken1})
+        EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
 }
 
 TEST_F(THauptfensterTest, AMapNamedBeyondAsciiKeepsItsNameInFilesAndCaption) {

@@ -24,10 +24,12 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <regex>
@@ -41,6 +43,27 @@ std::string HilfeQuelle() {
         if (std::filesystem::exists(p / "Help" / "Orbilithon.html"))
             return (p / "Help" / "Orbilithon.html").string();
     return {};
+}
+
+// A program folder like `programm`'s whose data folder lacks one file: every other file, and the
+// folders beside Data, are links to the real ones.
+void DatenbaumOhne(const std::string& programm, const std::string& ziel, const std::string& fehlt) {
+    namespace fs = std::filesystem;
+    const fs::path quelle(programm), weg = fs::path("Data") / fehlt;
+    for (const char* name : {"Symbols", "Import", "Pictures", "Help"})
+        if (fs::exists(quelle / name)) fs::create_directory_symlink(quelle / name, fs::path(ziel) / name);
+    // Down the path of the missing file folders are made; everything off it is linked.
+    fs::path ordner = "Data";
+    for (auto teil = weg.begin(); std::next(teil) != weg.end(); ++teil) {
+        if (teil != weg.begin()) ordner /= *teil;
+        fs::create_directories(fs::path(ziel) / ordner);
+        for (const fs::directory_entry& e : fs::directory_iterator(quelle / ordner)) {
+            const fs::path relativ = ordner / e.path().filename();
+            const bool aufDemWeg =
+                std::mismatch(relativ.begin(), relativ.end(), weg.begin(), weg.end()).first == relativ.end();
+            if (!aufDemWeg) fs::create_symlink(e.path(), fs::path(ziel) / relativ);
+        }
+    }
 }
 
 } // namespace
@@ -175,17 +198,111 @@ TEST_F(THauptfensterTest, ResizedWhileTheFirstMapComputes) {
               QRect(AnsichtRand, H->HauptPGImage->y() + AnsichtRand, SichtbareBreite(), SichtbareHoehe()));
 }
 
+// Exit, or closing the window, while the first map computes: the computation is cancelled and the
+// program ends once its hand-over has run. The command returns at once and the window goes on
+// answering while the computation winds down, showing that it does.
 TEST_F(THauptfensterTest, ExitWhileTheFirstMapComputes) {
-    PassAnhalten();
-    H = new THauptFenster(true);
-    FormulareErzeugen();
-    ASSERT_TRUE(BerechnungLaeuft);
-    Befehl(&THauptFenster::Beenden1Click);
-    // The computation was cancelled and its hand-over ran before the program ended.
-    EXPECT_FALSE(BerechnungLaeuft);
-    EXPECT_EQ(BerechnungThread, nullptr);
-    EXPECT_EQ(BeendenAufrufe, 1);
-    EXPECT_TRUE(H->Beendet);
+    for (bool schliessen : {false, true}) {
+        SCOPED_TRACE(schliessen ? "closing the window" : "Exit");
+        AuslaufVerlaengern();
+        H = new THauptFenster(true);
+        FormulareErzeugen();
+        H->show();
+        ASSERT_TRUE(BerechnungLaeuft);
+        // Should the end wait for the computation in the command, it is let go after a while.
+        QTimer::singleShot(2000, H, [] { PassFreigeben(); });
+        QCloseEvent schliessenEreignis;
+        if (schliessen) {
+            QCoreApplication::sendEvent(H, &schliessenEreignis);
+            EXPECT_FALSE(schliessenEreignis.isAccepted()) << "the window closes once the program ends";
+        } else {
+            Befehl(&THauptFenster::Beenden1Click);
+        }
+        EXPECT_TRUE(BerechnungLaeuft) << "returned before the computation wound down";
+        EXPECT_TRUE(BerechnungAbgebrochen);
+        EXPECT_EQ(BeendenAufrufe, 0);
+        EXPECT_EQ(H->ProgressBar->format(), "Cancelling...");
+        // The window answers meanwhile; a second request to end adds nothing.
+        bool beantwortet = false;
+        QTimer::singleShot(0, [&] { beantwortet = true; });
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(beantwortet);
+        Befehl(&THauptFenster::Beenden1Click);
+        EXPECT_TRUE(Meldungen.empty());
+
+        PassFreigeben();
+        EndeAbwarten();
+        EXPECT_FALSE(BerechnungLaeuft);
+        EXPECT_EQ(BerechnungThread, nullptr);
+        EXPECT_EQ(BeendenAufrufe, 1);
+        EXPECT_TRUE(H->Beendet);
+        EXPECT_FALSE(H->isVisible());
+        EXPECT_TRUE(std::filesystem::exists(FensterEinstellungsDatei()));
+        TearDown();
+        SetUp();
+        BeendenAufrufe = 0;
+    }
+}
+
+TEST_F(THauptfensterTest, AfterAFailedStartEveryCommandWorksOrSaysWhyNot) {
+    const std::string programm = DatenProgrammOrdner();
+    if (programm.empty()) GTEST_SKIP() << "no data folder beside the program";
+    using THandler = void (THauptFenster::*)();
+    const THandler kartenBefehle[] = {
+        &THauptFenster::NeueKarteButtonClick,    &THauptFenster::LadenButtonClick,
+        &THauptFenster::ZoomInButtonClick,       &THauptFenster::ZoomOutButtonClick,
+        &THauptFenster::EinpassenButtonClick,    &THauptFenster::WeltkartebuttonClick,
+        &THauptFenster::RueckgaengigButtonClick, &THauptFenster::PixelBoxChange,
+        &THauptFenster::QualitaetBoxChange,      &THauptFenster::KartenabmessungenClick,
+        &THauptFenster::Kartenprojektion1Click,  &THauptFenster::Kartentyp2Click,
+        &THauptFenster::KartentypClick,          &THauptFenster::AusschnittButtonClick,
+    };
+    for (const char* fehlt : {"Math/WK.dat", "Vec/Grenzen.DAT"}) {
+        SCOPED_TRACE(fehlt);
+        const std::string ordner = Ordner.Unter(std::string(fehlt).substr(0, 3));
+        std::filesystem::create_directories(ordner + "/Maps");
+        DatenbaumOhne(programm, ordner, fehlt);
+        ProgrammOrdner = ordner;
+        DatenLadenAufruf = &StartDatenLaden;
+        Antworten.push_back(mrOk);
+        Starten();
+        ASSERT_EQ(Meldungen.size(), 1u);
+        const std::string grund = Meldungen[0].Text;
+        EXPECT_NE(grund.find("No such file or directory"), std::string::npos) << grund;
+        EXPECT_FALSE(BerechnungLaeuft);
+
+        // The map commands need the data: each one says so, naming what failed, and computes nothing.
+        for (THandler befehl : kartenBefehle) {
+            Meldungen.clear();
+            Antworten.push_back(mrOk);
+            Befehl(befehl);
+            EXPECT_FALSE(BerechnungLaeuft);
+            ASSERT_EQ(Meldungen.size(), 1u);
+            EXPECT_NE(Meldungen[0].Text.find("could not be loaded"), std::string::npos) << Meldungen[0].Text;
+            EXPECT_NE(Meldungen[0].Text.find(grund), std::string::npos) << Meldungen[0].Text;
+        }
+        EXPECT_FALSE(KarteAngezeigt);
+
+        // The view switches, a resize, help and the about box work; nothing is said.
+        Meldungen.clear();
+        for (THandler befehl :
+             {&THauptFenster::ArbeitsleisteClick, &THauptFenster::StatusleisteClick,
+              &THauptFenster::VerschiebungsschalterClick, &THauptFenster::LegendeSchalterClick})
+            for (int i = 0; i < 2; ++i)
+                Befehl(befehl);
+        H->resize(650, 450);
+        QCoreApplication::processEvents();
+        QTimer::singleShot(0, [] { ProgrammInfoFenster->OKButton->click(); });
+        Befehl(&THauptFenster::Info1Click);
+        EXPECT_TRUE(Meldungen.empty()) << Meldungen.front().Text;
+
+        // And the program ends.
+        Befehl(&THauptFenster::Beenden1Click);
+        EXPECT_EQ(BeendenAufrufe, 1);
+        TearDown();
+        SetUp();
+        BeendenAufrufe = 0;
+    }
 }
 
 TEST_F(THauptfensterTest, SplashDuringStartAndOneAboutBox) {
@@ -349,7 +466,7 @@ TEST_F(THauptfensterTest, StartsOnTheRealDataFolderAndShowsTheBatchRenderersMap)
 }
 
 // A close request that waits while a map is being started (the hourglass step handles it): No to the
-// save question cancels that computation, the wait for it ends and the program ends.
+// save question cancels that computation, and the program ends once it has been handed over.
 TEST_F(THauptfensterTest, CloseWaitingWhileAMapIsBeingStarted) {
     Starten();
     QCoreApplication::postEvent(H, new QCloseEvent);
@@ -358,6 +475,7 @@ TEST_F(THauptfensterTest, CloseWaitingWhileAMapIsBeingStarted) {
     Befehl(&THauptFenster::ZoomInButtonClick);
     ASSERT_EQ(Meldungen.size(), 1u);
     EXPECT_EQ(Meldungen[0].Text, "Do you wish to save the current map ?");
+    EndeAbwarten();
     EXPECT_EQ(BeendenAufrufe, 1);
     EXPECT_TRUE(H->Beendet);
     EXPECT_FALSE(BerechnungLaeuft);
