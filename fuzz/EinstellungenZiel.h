@@ -91,6 +91,12 @@ inline bool Gueltig(const uint8_t* d, std::size_t n) {
     const double lonMax = Wert<double>(d, offsetof(K, Ausschnitt) + 8);
     const double latMin = Wert<double>(d, offsetof(K, Ausschnitt) + 16);
     const double latMax = Wert<double>(d, offsetof(K, Ausschnitt) + 24);
+    const double zentrumLon = Wert<double>(d, offsetof(K, ZentrumLon));
+    const double zentrumLat = Wert<double>(d, offsetof(K, ZentrumLat));
+    for (double lon : {lonMin, lonMax, zentrumLon})
+        if (std::fabs(lon) > 1e6) return false;
+    for (double lat : {latMin, latMax, zentrumLat})
+        if (std::fabs(lat) > 180) return false;
     if (!(lonMax - lonMin > 0) || !(latMax - latMin > 0)) return false;
     for (std::size_t s : {offsetof(K, Breite), offsetof(K, Hoehe)}) {
         const int32_t seite = Wert<int32_t>(d, s);

@@ -114,6 +114,13 @@ void Einstellungen() {
     europa.BildEndung = ".PNG";
     europa.BildFormat = bfPNG;
     speichern("Europa.OBL", europa);
+
+    // Borders and centre at the edge of what a record may hold: a world map wrapped far around.
+    TKartenEinstellungen grenze = welt;
+    grenze.Ausschnitt = {-1e6, 1e6, -180.0, 180.0};
+    grenze.ZentrumLon = -1e6;
+    grenze.ZentrumLat = 180.0;
+    speichern("Grenzwerte.OBL", grenze);
 }
 
 // --- tile archives --------------------------------------------------------------------------------

@@ -115,7 +115,8 @@ void GrenzenDatLaden() {
 
 void VegFeldLaden() {
     const char* const name = "Veg\\VegArr.BIN";
-    if (!FileExists(DataPfad + name)) return;
+    // Only a missing grid is passed over: a folder or a FIFO of that name fails as it is read.
+    if (!PfadVorhanden(DataPfad + name)) return;
     FeldDateiLaden(name, &VegFeld, sizeof(VegFeld));
 }
 

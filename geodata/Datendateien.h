@@ -2,7 +2,8 @@
 // The global arrays of the data folder: the terrain and vegetation grids and the five vector index
 // tables, each the byte image of one file, static, zero at start and never freed; and their loaders.
 // Every loader raises EInOutError (the system's text and the file name) on an open, read or write
-// failure that it does not handle itself.
+// failure that it does not handle itself; a data file that is not a regular file (a folder, a FIFO, a
+// device) fails as it is opened, without waiting.
 #include "geodata/Datensaetze.h"
 #include "geodata/Raster.h"
 #include "model/Feld.h"
@@ -41,7 +42,8 @@ void SeeDatLaden();
 void SerieDatLaden();
 void CityDatLaden();
 void GrenzenDatLaden();
-// Fills VegFeld from "Veg\VegArr.BIN" when that file exists; does nothing when it does not.
+// Fills VegFeld from "Veg\VegArr.BIN" when that file exists; does nothing when nothing of that name
+// exists.
 void VegFeldLaden();
 // The start-up's loading of the data folder, in its order: the tile cache emptied, then TopoFeldLaden,
 // WKDatLaden, WGDatLaden, FlussDatLaden, SeeDatLaden, SerieDatLaden, CityDatLaden, GrenzenDatLaden. A

@@ -243,8 +243,8 @@ void StrichBeenden(TPixelGraphic& Bild, const TFarbanteile& Farbe) {
 }
 
 void StrichZeichnen(TPixelGraphic& Bild, const TFarbanteile& Farbe) {
-    double minX = 1e10, maxX = -1e10, minY = 1e10, maxY = -1e10;
-    int32_t anzahl = 0;
+    double minX, maxX, minY, maxY;
+    int32_t anzahl;
     auto dazu = [&](const TStrichPunkt& p) {
         minX = std::min(minX, p.X);
         maxX = std::max(maxX, p.X);
@@ -252,10 +252,23 @@ void StrichZeichnen(TPixelGraphic& Bild, const TFarbanteile& Farbe) {
         maxY = std::max(maxY, p.Y);
         ++anzahl;
     };
-    if (!Keiner(StrichLetzter)) dazu(StrichLetzter);
-    for (int32_t i = 1; i <= StrichAnzahl; ++i)
-        dazu(StrichPunkte[i]);
-    if (!(maxX - minX < 300 && maxY - minY < 300 && anzahl >= 2)) return;
+    auto rahmen = [&](bool mitLetztem) {
+        minX = minY = 1e10;
+        maxX = maxY = -1e10;
+        anzahl = 0;
+        if (mitLetztem && !Keiner(StrichLetzter)) dazu(StrichLetzter);
+        for (int32_t i = 1; i <= StrichAnzahl; ++i)
+            dazu(StrichPunkte[i]);
+        return maxX - minX < 300 && maxY - minY < 300;
+    };
+    // A jump too long to be joined is left out: the queue is drawn on its own and the line goes on
+    // from it. (A last point kept across the jump would make every later box too large as well.)
+    bool klein = rahmen(true);
+    if (!klein && !Keiner(StrichLetzter)) {
+        StrichLetzter = TStrichPunkt{-1, -1};
+        klein = rahmen(false);
+    }
+    if (!klein || anzahl < 2) return;
     const int32_t w = RoundInt(maxX - minX + 2), h = RoundInt(maxY - minY + 2);
     const int32_t x0 = RoundInt(minX - 1), y0 = RoundInt(minY - 1);
     TPixelGraphic teil(w, h);

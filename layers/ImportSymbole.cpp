@@ -75,21 +75,27 @@ struct TImportLauf {
         ++i;
     }
 
+    // One run over the lists. A cancel is seen after every symbol: one list may hold many heavy
+    // metafiles, and the user must not wait for all of them.
     void Listen(bool zeichnen) {
         const TKartenEinstellungen& e = ArbeitsEinstellungen;
         for (int32_t slot = 1; slot <= 8; ++slot) {
             const std::string gespeichert = e.ImportDateien[slot].Text();
             if (gespeichert.empty()) continue;
             const std::string liste = AnsiToUtf8(gespeichert);
-            if (!FileExists(liste)) {
+            if (!PfadVorhanden(liste)) {
                 if (!zeichnen && ImportMeldung) ImportMeldung("File " + liste + " not found.");
                 continue;
             }
+            // A list that cannot be read (a folder, a FIFO, a file too large to be a list) is told
+            // once, like a missing one.
             std::vector<std::string> zeilen;
             try {
                 zeilen = SymbolListeLesen(liste);
-            } catch (const Exception&) {
-                // A list that cannot be read is passed over like its lines.
+            } catch (const Exception& fehler) {
+                if (!zeichnen && ImportMeldung)
+                    ImportMeldung("File " + liste + " cannot be read as a symbol list.\n" + fehler.what());
+                continue;
             }
             for (const std::string& zeile : zeilen) {
                 try {
@@ -109,6 +115,7 @@ struct TImportLauf {
                 }
                 if (zeichnen)
                     FortschrittMelden(k.Thread, "(Symbols)", n > 0 ? double(i) / double(n) * 100 : 0.0);
+                if (k.Thread.Terminated()) return;
             }
             if (k.Thread.Terminated()) return;
         }
@@ -145,7 +152,7 @@ void ImportSymboleZeichnen(const TEbenenKontext& k) {
     FortschrittMelden(k.Thread, "(Symbols)", 0);
     TImportLauf lauf{k};
     lauf.Listen(false);
-    if (lauf.n > 0) {
+    if (lauf.n > 0 && !k.Thread.Terminated()) {
         lauf.i = 0;
         lauf.Listen(true);
     }

@@ -2,7 +2,7 @@
 // The imported symbols: up to eight symbol lists named in ImportDateien of the settings, each
 // line a position, a width and a metafile. Every list is read twice: once to count the symbols in
 // view (for the progress) and to report missing lists, once to draw. A line that cannot be read,
-// measured, loaded or drawn is passed over.
+// measured, loaded or drawn is passed over. A cancel ends the layer after the current symbol.
 #include "model/Einstellungen.h"
 #include "smooth/ImportSymbol.h"
 
@@ -11,8 +11,9 @@
 
 struct TEbenenKontext;
 
-// Tells the user that a symbol list is missing ("File " name " not found."): an information box on
-// the main thread, for which the computation waits. Programs without windows put their own here.
+// Tells the user that a symbol list is missing ("File " name " not found.") or cannot be read (not a
+// regular file, larger than MaxSymbolListeGroesse): an information box on the main thread, for which
+// the computation waits. Programs without windows put their own here.
 extern std::function<void(const std::string& Text)> ImportMeldung;
 void ImportMeldungZeigen(const std::string& Text);
 

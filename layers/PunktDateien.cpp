@@ -263,11 +263,13 @@ int64_t InselZeichnungenErlaubt() {
 }
 
 // The islands of lake (or river area) `Eltern` whose size and box qualify, drawn into the open layer.
+// A river area asks with its number negated, in 64 bits: the index may hold any 32-bit number, and
+// the negated INT32_MIN names no record.
 template <typename F>
-void InselnSuchen(int32_t Eltern, const TGeoRechteck& Bezug, bool Vorschau, TDichteStufe Dichte,
+void InselnSuchen(int64_t Eltern, const TGeoRechteck& Bezug, bool Vorschau, TDichteStufe Dichte,
                   double ZentrumLon, double ZentrumLat, F zeichnen) {
     // A record with Eltern 0 is a lake of its own, never an island: an object numbered 0 has none.
-    if (Eltern == 0 || InselTiefe >= MaxInselTiefe) return;
+    if (Eltern == 0 || Eltern < INT32_MIN || Eltern > INT32_MAX || InselTiefe >= MaxInselTiefe) return;
     if (InselTiefe == 0) InselnUebrig = InselZeichnungenErlaubt();
     ++InselTiefe;
     try {
@@ -356,7 +358,7 @@ void FlussDateiZeichnen(int32_t Nummer, TPixelGraphic& Bild, const TGeoRechteck&
         if (nummern) NummerSchreiben(Bild, Nummer, c);
         FlussFlaecheBeginnen(Bild, n, a.Qualitaet, a.Glatt, a.Breitenklasse, a.Zunahme, a.StartLaenge,
                              a.EigenLaenge, a.SpannenSumme, a.PixelSumme, Nummer, a.Vorschau);
-        InselnSuchen(-Nummer, Bezug, a.Vorschau, dsSehrHoch, a.Karte.ZentrumLon, a.Karte.ZentrumLat,
+        InselnSuchen(-int64_t(Nummer), Bezug, a.Vorschau, dsSehrHoch, a.Karte.ZentrumLon, a.Karte.ZentrumLat,
                      [&](const TSeeEintrag& s) {
                          TSeeArgumente i{};
                          i.Karte = a.Karte;

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <span>
+#include <vector>
 
 std::unique_ptr<TPixelGraphic> WasserEbene;
 std::unique_ptr<TPixelGraphic> WasserEbeneFein;
@@ -37,6 +38,89 @@ TPixelGraphic& Zeichenebene() {
 uint8_t Kanal(int32_t v) {
     ClampByte(v);
     return uint8_t(v);
+}
+
+// A layer point in doubles, before it is made whole.
+struct TDPunkt {
+    double X, Y;
+};
+
+TDPunkt EbenenPunktGenau(int32_t i) {
+    const TGeoPunkt& p = PunktPuffer[i];
+    const double f = Ueberabtastung;
+    return TDPunkt{(p.Lon - EbenenRechteck.XMin) * f, (p.Lat - EbenenRechteck.YMin) * f};
+}
+
+// The band around the layer inside which points are drawn as they are. A vertex farther out (a
+// projection throws points of the far side millions of pixels away) is brought in by cutting the
+// edges at the band in doubles: each edge keeps its direction, so the part inside the layer is drawn
+// exactly. The band is far wider than any pen, so its own edges never show.
+constexpr double Schutzband = 1 << 22;
+
+struct TSchutzRahmen {
+    double XMin, XMax, YMin, YMax;
+    bool Innen(const TDPunkt& p) const { return XMin <= p.X && p.X <= XMax && YMin <= p.Y && p.Y <= YMax; }
+};
+
+TSchutzRahmen SchutzRahmen() {
+    const TPixelGraphic& z = Zeichenebene();
+    return TSchutzRahmen{-Schutzband, z.Width() + Schutzband, -Schutzband, z.Height() + Schutzband};
+}
+
+TPoint Ganz(const TDPunkt& p) {
+    return TPoint{TruncInt(p.X), TruncInt(p.Y)};
+}
+
+// The part of the segment a-b inside the band (Liang-Barsky); false when none is.
+bool StreckeSchneiden(TDPunkt& a, TDPunkt& b, const TSchutzRahmen& r) {
+    const double dx = b.X - a.X, dy = b.Y - a.Y;
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.X - r.XMin, r.XMax - a.X, a.Y - r.YMin, r.YMax - a.Y};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0) {
+            if (q[k] < 0) return false;
+            continue;
+        }
+        const double t = q[k] / p[k];
+        if (p[k] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    const TDPunkt a0 = a;
+    if (t0 > 0) a = TDPunkt{a0.X + t0 * dx, a0.Y + t0 * dy};
+    if (t1 < 1) b = TDPunkt{a0.X + t1 * dx, a0.Y + t1 * dy};
+    return true;
+}
+
+// The closed polygon cut to the band (Sutherland-Hodgman, one side after the other). Inside the band
+// every point keeps its winding number, so the fill inside the layer is the same.
+void PolygonSchneiden(std::vector<TDPunkt>& punkte, const TSchutzRahmen& r) {
+    std::vector<TDPunkt> aus;
+    for (int seite = 0; seite < 4 && !punkte.empty(); ++seite) {
+        auto wert = [seite](const TDPunkt& p) { return seite < 2 ? p.X : p.Y; };
+        const double grenze = seite == 0 ? r.XMin : seite == 1 ? r.XMax : seite == 2 ? r.YMin : r.YMax;
+        const bool unten = seite == 0 || seite == 2; // inside is above the limit
+        auto innen = [&](const TDPunkt& p) { return unten ? wert(p) >= grenze : wert(p) <= grenze; };
+        aus.clear();
+        TDPunkt vorher = punkte.back();
+        for (const TDPunkt& p : punkte) {
+            if (innen(p) != innen(vorher)) {
+                const double t = (grenze - wert(vorher)) / (wert(p) - wert(vorher));
+                TDPunkt s{vorher.X + t * (p.X - vorher.X), vorher.Y + t * (p.Y - vorher.Y)};
+                if (seite < 2)
+                    s.X = grenze;
+                else
+                    s.Y = grenze;
+                aus.push_back(s);
+            }
+            if (innen(p)) aus.push_back(p);
+            vorher = p;
+        }
+        punkte.swap(aus);
+    }
 }
 
 } // namespace
@@ -156,28 +240,35 @@ void WasserLinieZeichnen(int32_t n, uint8_t Breitenklasse, bool Zunahme, double 
     if (n < 1) return;
     TCanvas& cv = Zeichenebene().Canvas();
     const double f = Ueberabtastung;
+    const TSchutzRahmen band = SchutzRahmen();
     for (int p = 1; p <= 2; ++p) {
         cv.Pen.Color = RGBToColor(Schwarz);
         cv.Brush.Style = bsClear;
         TPoint vorher = EbenenPunkt(0);
+        TDPunkt vorherGenau = EbenenPunktGenau(0);
         cv.MoveTo(vorher.X, vorher.Y);
         for (int32_t i = 1; i < n; ++i) {
             const TPoint q = EbenenPunkt(i);
             if (q == vorher) continue;
-            cv.MoveTo(vorher.X, vorher.Y);
+            const TDPunkt qGenau = EbenenPunktGenau(i);
+            TDPunkt a = vorherGenau, b = qGenau;
+            vorher = q;
+            vorherGenau = qGenau;
+            if (!(band.Innen(a) && band.Innen(b)) && !StreckeSchneiden(a, b, band)) continue;
+            const TPoint von = Ganz(a), bis = Ganz(b);
+            cv.MoveTo(von.X, von.Y);
             if (Zunahme) {
                 const double Anteil = Konstant ? 0.0 : double(i - 1) / double(n - 1);
                 const double Z = BreitenZunahme(Anteil, StartLaenge, EigenLaenge, SpannenSumme);
                 double W = f * BreitenFaktor(Breitenklasse) * Z * BreitenBasis * 0.001;
                 if (Halbiert) W = W * 0.5;
                 const int32_t g = RoundInt((1 - Frac(W)) * 255);
-                if (p == 1 && !Konstant) LineToRGB(cv, q.X, q.Y, TFarbanteile{g, g, g}, TruncInt(W) + 1);
-                if (p == 2) LineToRGB(cv, q.X, q.Y, Schwarz, TruncInt(W));
+                if (p == 1 && !Konstant) LineToRGB(cv, bis.X, bis.Y, TFarbanteile{g, g, g}, TruncInt(W) + 1);
+                if (p == 2) LineToRGB(cv, bis.X, bis.Y, Schwarz, TruncInt(W));
             } else {
                 const double W = Pixelbreite > 0 ? double(Pixelbreite) * f : f * BreitenFaktor(Breitenklasse);
-                if (p == 2) LineToRGB(cv, q.X, q.Y, Schwarz, RoundInt(W));
+                if (p == 2) LineToRGB(cv, bis.X, bis.Y, Schwarz, RoundInt(W));
             }
-            vorher = q;
         }
     }
     cv.Pen.Width = 1;
@@ -205,9 +296,28 @@ void WasserFlaecheZeichnen(int32_t n, TQualitaet Qualitaet, uint8_t Breitenklass
         if (FlussSonderfall(Nummer, n) || Loch) breite = 1;
     }
     cv.Pen.Width = breite;
-    for (int32_t i = 0; i < n; ++i)
-        PolygonPunkte[i] = EbenenPunkt(i);
-    if (n > 4) cv.Polygon(std::span<const TPoint>(PolygonPunkte.begin(), std::size_t(n)));
+    if (n > 4) {
+        const TSchutzRahmen band = SchutzRahmen();
+        bool innen = true;
+        for (int32_t i = 0; i < n && innen; ++i)
+            innen = band.Innen(EbenenPunktGenau(i));
+        if (innen) {
+            for (int32_t i = 0; i < n; ++i)
+                PolygonPunkte[i] = EbenenPunkt(i);
+            cv.Polygon(std::span<const TPoint>(PolygonPunkte.begin(), std::size_t(n)));
+        } else {
+            static thread_local std::vector<TDPunkt> genau;
+            static thread_local std::vector<TPoint> ganz;
+            genau.clear();
+            for (int32_t i = 0; i < n; ++i)
+                genau.push_back(EbenenPunktGenau(i));
+            PolygonSchneiden(genau, band);
+            ganz.clear();
+            for (const TDPunkt& p : genau)
+                ganz.push_back(Ganz(p));
+            if (ganz.size() >= 3) cv.Polygon(ganz);
+        }
+    }
     cv.Pen.Width = 1;
 }
 

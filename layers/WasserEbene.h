@@ -5,8 +5,9 @@
 // blended into the map in the object's colour, leaving alone the soft edge of the map outline and,
 // for rivers, the pixels that already show the sea. One layer at a time, on the computation thread.
 //
-// The points come from PunktPuffer[0..n-1] (picture pixels). Coordinates far outside the picture
-// saturate at the 32-bit range, so that no object can overflow the layer's arithmetic.
+// The points come from PunktPuffer[0..n-1] (picture pixels). Lines and polygons that reach far
+// outside the layer are cut at a wide band around it in doubles before they are drawn, so that no
+// object can overflow the layer's arithmetic and every edge keeps its direction.
 #include "layers/PunktDateien.h"
 #include "model/Einstellungen.h"
 #include "model/Feld.h"
@@ -48,7 +49,7 @@ double BreitenZunahme(double Anteil, double StartLaenge, double EigenLaenge, dou
 bool FlussSonderfall(int32_t Nummer, int32_t Punktzahl);
 bool SeeSonderfall(int32_t Nummer);
 
-// The layer point of PunktPuffer[i].
+// The layer point of PunktPuffer[i] (saturated at the 32-bit range; drawing cuts far points first).
 TPoint EbenenPunkt(int32_t i);
 
 void WasserLinieZeichnen(int32_t n, uint8_t Breitenklasse, bool Zunahme, double StartLaenge,

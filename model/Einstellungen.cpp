@@ -3,7 +3,9 @@
 #include "platform/Datei.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 TKartenEinstellungen AktuelleEinstellungen;
 TKartenEinstellungen VorherigeEinstellungen;
@@ -70,20 +72,36 @@ bool StufenEndlich(const THoehenStufen& st) {
     return true;
 }
 
-const char* Pruefen(const TKartenEinstellungen& e) {
+// A border or the centre beyond these is no place that a map can show: the samplers wrap a longitude
+// and fold a latitude at the poles only a few times, so such a record would fail while it is computed
+// (with a message that names neither the file nor the field) instead of when it is read.
+constexpr double MaxLaengeBetrag = 1e6;
+constexpr double MaxBreiteBetrag = 180;
+
+std::string Pruefen(const TKartenEinstellungen& e) {
     const TGeoRechteck& a = e.Ausschnitt;
     if (!Endlich(a.LonMin) || !Endlich(a.LonMax) || !Endlich(a.LatMin) || !Endlich(a.LatMax) ||
         !Endlich(e.ZentrumLon) || !Endlich(e.ZentrumLat) || !Endlich(e.ScrollAnteilX) ||
         !Endlich(e.ScrollAnteilY) || !StufenEndlich(e.LandStufen) || !StufenEndlich(e.WasserStufen))
         return "eine Zahl ist nicht endlich";
+    const struct {
+        const char* feld;
+        double wert, grenze;
+    } grade[] = {
+        {"Ausschnitt.LonMin", a.LonMin, MaxLaengeBetrag}, {"Ausschnitt.LonMax", a.LonMax, MaxLaengeBetrag},
+        {"Ausschnitt.LatMin", a.LatMin, MaxBreiteBetrag}, {"Ausschnitt.LatMax", a.LatMax, MaxBreiteBetrag},
+        {"ZentrumLon", e.ZentrumLon, MaxLaengeBetrag},    {"ZentrumLat", e.ZentrumLat, MaxBreiteBetrag}};
+    for (const auto& g : grade)
+        if (std::fabs(g.wert) > g.grenze) {
+            char text[160];
+            std::snprintf(text, sizeof text, "%s = %.10g liegt außerhalb von -%.0f bis %.0f Grad", g.feld,
+                          g.wert, g.grenze, g.grenze);
+            return text;
+        }
     if (!(a.LonMax - a.LonMin > 0) || !(a.LatMax - a.LatMin > 0)) return "der Kartenausschnitt ist leer";
-    // Borders near the largest double have a span that is no number of degrees: no picture size and
-    // no re-centring can work with it, so such a record is as damaged as one with a NaN.
-    if (!Endlich(a.LonMax - a.LonMin) || !Endlich(a.LatMax - a.LatMin))
-        return "der Kartenausschnitt ist unendlich weit";
     if (e.Breite < 0 || e.Breite > MaxBildSeite || e.Hoehe < 0 || e.Hoehe > MaxBildSeite)
         return "die Bildgröße liegt außerhalb von 0 bis 50000";
-    return nullptr;
+    return {};
 }
 
 } // namespace
@@ -99,7 +117,7 @@ void EinstellungenDekodieren(const uint8_t* daten, std::size_t laenge, TKartenEi
     if (laenge < EinstellungsGroesse) throw EUngueltigeDatei("zu kurz für eine Karteneinstellung", dateiName);
     TKartenEinstellungen k;
     std::memcpy(&k, daten, EinstellungsGroesse);
-    if (const char* grund = Pruefen(k)) throw EUngueltigeDatei(grund, dateiName);
+    if (const std::string grund = Pruefen(k); !grund.empty()) throw EUngueltigeDatei(grund, dateiName);
     k.GradTextSchriftDaten.Name.Begrenzen();
     k.StadtSchriftGrossDaten.Name.Begrenzen();
     k.StadtSchriftKleinDaten.Name.Begrenzen();
@@ -120,7 +138,7 @@ void EinstellungsDateiLesen(const std::string& pfad, TKartenEinstellungen& ziel)
         TDateiStrom f(pfad, TDateiStrom::fmOpenRead);
         f.ReadBuffer(puffer, EinstellungsGroesse);
     }
-    EinstellungenDekodieren(puffer, EinstellungsGroesse, ziel, pfad);
+    EinstellungenDekodieren(puffer, EinstellungsGroesse, ziel, LinuxPfad(pfad).string());
 }
 
 void EinstellungsDateiSchreiben(const std::string& pfad, const TKartenEinstellungen& e) {

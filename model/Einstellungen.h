@@ -258,15 +258,18 @@ extern TKartenEinstellungen ArbeitsEinstellungen;      // the computation's work
 void EinstellungenKodieren(const TKartenEinstellungen& e, uint8_t (&ziel)[EinstellungsGroesse]);
 
 // Decodes the file form of a record. At least 4848 bytes are needed (a longer file is read from its
-// start). The record is refused whole (EUngueltigeDatei, `ziel` untouched) when a double is not
-// finite, a span of the extent is zero or negative, or a picture side is negative or above 50000.
+// start). The record is refused whole (EUngueltigeDatei naming the file and the field, `ziel`
+// untouched) when a double is not finite, a longitude of the extent or the centre lies beyond
+// ±1000000 degrees or a latitude beyond ±180, a span of the extent is zero or negative, or a picture
+// side is negative or above 50000.
 // String length bytes are clamped to their fields; `Geladen` and the references are cleared.
 // Enumerations are kept as they are: each user of a field copes with any value.
 void EinstellungenDekodieren(const uint8_t* daten, std::size_t laenge, TKartenEinstellungen& ziel,
                              const std::string& dateiName = {});
 
 // Reads a settings or extract file whole into `ziel`; a short file raises EInOutError, an invalid
-// record EUngueltigeDatei; in both cases `ziel` stays as it was.
+// record EUngueltigeDatei, both naming the file as this system has it; in both cases `ziel` stays as
+// it was.
 void EinstellungsDateiLesen(const std::string& pfad, TKartenEinstellungen& ziel);
 // Writes a record as a settings file (through a temporary file and a rename).
 void EinstellungsDateiSchreiben(const std::string& pfad, const TKartenEinstellungen& e);

@@ -86,6 +86,11 @@ bool FileExists(const std::string& pfad) {
     return fs::is_regular_file(LinuxPfad(pfad), ec);
 }
 
+bool PfadVorhanden(const std::string& pfad) {
+    std::error_code ec;
+    return fs::exists(LinuxPfad(pfad), ec);
+}
+
 bool DirectoryExists(const std::string& pfad) {
     std::error_code ec;
     return fs::is_directory(LinuxPfad(pfad), ec);
@@ -174,9 +179,10 @@ std::string LowerCase(const std::string& s) {
     return r;
 }
 
-TDateiStrom::TDateiStrom(const std::string& pfad, Modus modus, const std::string& meldeName)
-    : name_(meldeName.empty() ? pfad : meldeName) {
-    std::string p = LinuxPfad(pfad).string();
+TDateiStrom::TDateiStrom(const std::string& pfad, Modus modus, const std::string& meldeName) {
+    const std::string p = LinuxPfad(pfad).string();
+    name_ = meldeName.empty() ? p : meldeName;
+    const bool lesen = modus == fmOpenRead || (modus == fmOpenReadWrite && nurLesen);
     int flags = O_CLOEXEC;
     switch (modus) {
     case fmOpenRead:
@@ -192,16 +198,23 @@ TDateiStrom::TDateiStrom(const std::string& pfad, Modus modus, const std::string
         flags |= O_RDWR | O_CREAT | O_TRUNC;
         break;
     }
+    // Opening a FIFO for reading waits for a writer, and a device may never end: such a file is opened
+    // without waiting, only to be refused below.
+    if (lesen) flags |= O_NONBLOCK | O_NOCTTY;
     do {
         fd_ = ::open(p.c_str(), flags, 0666);
     } while (fd_ < 0 && errno == EINTR);
     if (fd_ < 0) SystemFehler(name_);
     struct stat st;
-    if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+    const int art = ::fstat(fd_, &st) == 0 ? int(st.st_mode & S_IFMT) : -1;
+    if (art == S_IFDIR || (lesen && art != S_IFREG)) {
+        const int fehler = art == -1 ? errno : art == S_IFDIR ? EISDIR : 0;
         ::close(fd_);
         fd_ = -1;
-        SystemFehler(name_, EISDIR);
+        if (fehler != 0) SystemFehler(name_, fehler);
+        throw EInOutError("Keine reguläre Datei", name_, EINVAL);
     }
+    if (lesen) ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
 }
 
 TDateiStrom::~TDateiStrom() {

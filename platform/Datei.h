@@ -20,7 +20,10 @@ bool DateienNurLesenAn();
 // The Linux path of a program path (separators mapped, components looked up without regard to case).
 std::filesystem::path LinuxPfad(const std::string& programmPfad);
 
+// A regular file (or a link to one) of that name exists.
 bool FileExists(const std::string& pfad);
+// Something of that name exists: a file, a folder, a FIFO, a device (a link is followed).
+bool PfadVorhanden(const std::string& pfad);
 bool DirectoryExists(const std::string& pfad);
 // Creates the folder and its parents; false when that fails.
 bool ForceDirectories(const std::string& pfad);
@@ -42,7 +45,10 @@ bool SameText(const std::string& a, const std::string& b);
 std::string UpperCase(const std::string& s);
 std::string LowerCase(const std::string& s);
 
-// A file opened as a stream of bytes.
+// A file opened as a stream of bytes. For reading (fmOpenRead, and fmOpenReadWrite while the read-only
+// switch is on) only a regular file is taken: a folder, a FIFO, a device or a socket is refused with
+// EInOutError at once, without waiting for a writer. Name() and the file names of its failures are
+// the path as this system has it (or meldeName).
 class TDateiStrom {
 public:
     enum Modus { fmOpenRead, fmOpenWrite, fmOpenReadWrite, fmCreate };

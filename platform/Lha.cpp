@@ -377,10 +377,10 @@ void TCompLHA::ExpandToStream(const std::string& ArchiveName, std::vector<uint8_
     do {
         datei.fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
     } while (datei.fd < 0 && errno == EINTR);
-    if (datei.fd < 0) throw ELhaFehler(std::strerror(errno), ArchiveName, errno);
+    if (datei.fd < 0) throw ELhaFehler(std::strerror(errno), pfad, errno);
     struct stat st;
-    if (::fstat(datei.fd, &st) != 0) throw ELhaFehler(std::strerror(errno), ArchiveName, errno);
-    if (!S_ISREG(st.st_mode)) throw ELhaFehler(std::strerror(EISDIR), ArchiveName, EISDIR);
+    if (::fstat(datei.fd, &st) != 0) throw ELhaFehler(std::strerror(errno), pfad, errno);
+    if (!S_ISREG(st.st_mode)) throw ELhaFehler(std::strerror(EISDIR), pfad, EISDIR);
 
     // A cached member is valid only for the very same state of the very same file.
     TEintrag schluessel{pfad,
@@ -404,9 +404,9 @@ void TCompLHA::ExpandToStream(const std::string& ArchiveName, std::vector<uint8_
         }
     }
     if (!daten) {
-        TDateiQuelle quelle(datei.fd, static_cast<uint64_t>(st.st_size), ArchiveName);
-        daten = std::make_shared<const std::vector<uint8_t>>(
-            Auspacken(quelle, MemberName, ArchiveName, maxMitglied_));
+        TDateiQuelle quelle(datei.fd, static_cast<uint64_t>(st.st_size), pfad);
+        daten =
+            std::make_shared<const std::vector<uint8_t>>(Auspacken(quelle, MemberName, pfad, maxMitglied_));
         std::lock_guard<std::mutex> lock(sperre_);
         ++dekodierungen_;
         // An older state of the same member is of no further use.

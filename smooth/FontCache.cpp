@@ -11,6 +11,7 @@
 #include <vector>
 
 bool FontCacheAktiv = false;
+bool FontCacheAusgefallen = false;
 std::string FontCacheOrdner = "FontCache";
 
 namespace fs = std::filesystem;
@@ -185,5 +186,25 @@ void CacheTrimmen() {
         // Header first: a ".Dat" file without its header is never read.
         fs::remove(LinuxPfad(hdr.string()), ec);
         if (!fs::remove(*aeltester, ec) || ec) uebergangen.push_back(*aeltester);
+    }
+}
+
+void CacheAuslagern(int32_t Slot) {
+    if (!FontCacheAktiv || FontCacheAusgefallen) return;
+    try {
+        CacheSchreiben(Slot);
+        CacheTrimmen();
+    } catch (const Exception&) {
+        FontCacheAusgefallen = true;
+    }
+}
+
+void CacheEinlesen(int32_t Slot) {
+    if (!FontCacheAktiv || FontCacheAusgefallen) return;
+    try {
+        // A failed read leaves the set's glyphs as they were: unrendered.
+        if (CacheVorhanden(Zeichensaetze[Slot]->Font)) CacheLesen(Slot);
+    } catch (const Exception&) {
+        FontCacheAusgefallen = true;
     }
 }

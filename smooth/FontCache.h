@@ -38,3 +38,11 @@ bool CacheLesen(int32_t Slot);
 // While the pairs take more than MaxFontCacheGroesse bytes (each ".Dat" file's size plus a header),
 // deletes the pair whose ".Dat" file is oldest. A pair that cannot be deleted is passed over.
 void CacheTrimmen();
+
+// The disk cache as the glyph cache uses it while FontCacheAktiv is on: an evicted set is stored and
+// the folder trimmed, a new set is read from its pair when there is one. The first failure of either
+// (a folder that cannot be written, a pair that cannot be read) sets FontCacheAusgefallen, and the
+// disk cache is passed over for the rest of the run: it must never stop a map.
+extern bool FontCacheAusgefallen;
+void CacheAuslagern(int32_t Slot);
+void CacheEinlesen(int32_t Slot);

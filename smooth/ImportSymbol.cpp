@@ -42,8 +42,9 @@ bool ImportZeileLesen(const std::string& Zeile, double& Lon, double& Lat, double
 std::vector<std::string> SymbolListeLesen(const std::string& Datei) {
     const int64_t groesse = DateiGroesse(Datei);
     if (groesse > MaxSymbolListeGroesse)
-        throw EUngueltigeDatei("Symbolliste größer als " + std::to_string(MaxSymbolListeGroesse) + " Bytes",
-                               Datei);
+        throw EUngueltigeDatei("Symbolliste größer als " + std::to_string(MaxSymbolListeGroesse >> 20) +
+                                   " MB",
+                               LinuxPfad(Datei).string());
     const std::vector<uint8_t> d = DateiLesen(Datei);
     std::vector<std::string> zeilen;
     std::string zeile;

@@ -29,7 +29,8 @@ void AnfuehrungszeichenEntfernen(std::string& Text);
 // number field holds something that is not a number: the layer skips such a line.
 bool ImportZeileLesen(const std::string& Zeile, double& Lon, double& Lat, double& Width, std::string& Datei);
 // The lines of a symbol-list file (ended by LF, CR LF or CR), each without its line end. EInOutError
-// when the file cannot be read, EUngueltigeDatei when it is larger than MaxSymbolListeGroesse.
+// when the file cannot be read (also when it is no regular file), EUngueltigeDatei when it is larger
+// than MaxSymbolListeGroesse.
 constexpr int64_t MaxSymbolListeGroesse = 64 * 1024 * 1024;
 std::vector<std::string> SymbolListeLesen(const std::string& Datei);
 

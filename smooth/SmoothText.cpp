@@ -101,10 +101,7 @@ int32_t ZeichensatzVerdraengen() {
         weiter();
     }
     const int32_t slot = ErsetzungsZeiger;
-    if (FontCacheAktiv) {
-        CacheSchreiben(slot);
-        CacheTrimmen();
-    }
+    CacheAuslagern(slot);
     Zeichensaetze[slot].reset();
     ZeichensatzBelegt[slot] = false;
     return slot;
@@ -122,7 +119,7 @@ void ZeichensatzAnlegen(const TFont& Font) {
     satz->Font = SchriftKopieren(Font);
     Zeichensaetze[slot] = std::move(satz);
     ZeichensatzBelegt[slot] = true;
-    if (FontCacheAktiv && CacheVorhanden(Font)) CacheLesen(slot);
+    CacheEinlesen(slot);
 }
 
 int32_t ZeichensatzHolen(const TFont& Font) {

@@ -2,11 +2,17 @@
 
 #include "platform/PixelGraphic.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -32,6 +38,40 @@ std::string TTempOrdner::Schreiben(const std::string& name, const std::vector<ui
 
 std::string TTempOrdner::Schreiben(const std::string& name, const std::string& inhalt) const {
     return Schreiben(name, std::vector<uint8_t>(inhalt.begin(), inhalt.end()));
+}
+
+std::string TTempOrdner::Fifo(const std::string& name) const {
+    fs::path p = fs::path(pfad_) / name;
+    fs::create_directories(p.parent_path());
+    if (mkfifo(p.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed: " + p.string());
+    return p.string();
+}
+
+std::exception_ptr OhneWarten(const std::string& fifo, const std::function<void()>& f, bool& gewartet) {
+    // f runs on this thread (it may hand work to the main thread); a watchdog ends a wait on the FIFO.
+    std::atomic<bool> fertig{false}, wartet{false};
+    std::thread waechter([&] {
+        const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!fertig && std::chrono::steady_clock::now() < frist)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        while (!fertig) {
+            wartet = true;
+            // A writer that opens and closes again ends every read of the FIFO.
+            const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    std::exception_ptr fehler;
+    try {
+        f();
+    } catch (...) {
+        fehler = std::current_exception();
+    }
+    fertig = true;
+    waechter.join();
+    gewartet = wartet;
+    return fehler;
 }
 
 std::vector<uint8_t> LeseAlles(const std::string& pfad) {

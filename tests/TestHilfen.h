@@ -2,6 +2,8 @@
 // Shared test fixtures: a fresh temporary folder per test, and writing small files into it.
 #include <csignal>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
@@ -18,6 +20,8 @@ public:
     // Writes a file below the folder, creating its parent folders.
     std::string Schreiben(const std::string& name, const std::vector<uint8_t>& inhalt) const;
     std::string Schreiben(const std::string& name, const std::string& inhalt) const;
+    // A FIFO below the folder (nobody writes to it).
+    std::string Fifo(const std::string& name) const;
 
 private:
     std::string pfad_;
@@ -45,6 +49,11 @@ private:
     rlimit alt_;
     void (*alterSignal_)(int);
 };
+
+// Runs f and returns what it raised (nullptr when nothing). When f has not ended after a few seconds,
+// it waits on the FIFO `fifo`: the FIFO then gets a writer that goes away again, so that f comes to
+// an end and the test can fail instead of hanging, and `gewartet` is set.
+std::exception_ptr OhneWarten(const std::string& fifo, const std::function<void()>& f, bool& gewartet);
 
 class TPixelGraphic;
 // A small picture as rows of characters, for comparing against pictures drawn by hand:

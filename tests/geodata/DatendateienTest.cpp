@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -254,6 +255,40 @@ TEST(Datendateien, VegetationGridIsOptional) {
     veg.resize(VegArrGroesse - 6);
     d.Schreiben("Veg/VegArr.BIN", veg);
     EXPECT_THROW(VegFeldLaden(), EInOutError);
+}
+
+TEST(Datendateien, DataFilesThatAreNoRegularFilesFailWithoutWaiting) {
+    struct Fall {
+        const char* datei;
+        void (*laden)();
+    } faelle[] = {{"Topo/TopoArr.bin", TopoFeldLaden},
+                  {"Math/WK.dat", WKDatLaden},
+                  {"Vec/City.DAT", CityDatLaden},
+                  {"Veg/VegArr.BIN", VegFeldLaden}};
+    for (const Fall& f : faelle) {
+        for (int art = 0; art < 3; ++art) {
+            TDatenOrdner d;
+            d.Schreiben("Topo/TopoAr.bin", TopoArInhalt()); // the cache's source is there
+            const std::string pfad = d.Linux(f.datei);
+            fs::create_directories(fs::path(pfad).parent_path());
+            const std::string fifo = d.Linux("Topo/warten");
+            mkfifo(fifo.c_str(), 0600);
+            if (art == 0) mkfifo(pfad.c_str(), 0600);
+            if (art == 1) fs::create_symlink("/dev/zero", pfad);
+            if (art == 2) fs::create_directories(pfad);
+            bool gewartet = false;
+            const std::exception_ptr fehler = OhneWarten(art == 0 ? pfad : fifo, f.laden, gewartet);
+            EXPECT_FALSE(gewartet) << f.datei << " " << art;
+            try {
+                if (fehler) std::rethrow_exception(fehler);
+                ADD_FAILURE() << f.datei << " " << art << " was read";
+            } catch (const EInOutError& e) {
+                // The usual read error, with the path as this system has it.
+                EXPECT_EQ(e.DateiName(), pfad) << art;
+                EXPECT_EQ(std::string(e.what()).find('\\'), std::string::npos) << e.what();
+            }
+        }
+    }
 }
 
 TEST(Datendateien, ColumnWrapAndRowClamp) {

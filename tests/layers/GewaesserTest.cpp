@@ -121,6 +121,26 @@ TEST_F(Gewaesser, IslandsThatNameTheirOwnNumberTwiceEndQuickly) {
     EXPECT_FALSE(EbeneAktiv);
 }
 
+TEST_F(Gewaesser, RiverAreaIslandsByNumberEvenAtTheEndsOfTheRange) {
+    // River areas 7 and INT32_MIN, each with an island record naming minus its number (for INT32_MIN
+    // a number no river can have): only river 7 gets its island cut out.
+    Fluss(7, Rechteck(-90, 0, -45, 0), 1000, true);
+    See(30, Rechteck(-63, -27, -36, -18), 0, -7, false, 1000);
+    Fluss(INT32_MIN, Rechteck(45, 135, 0, 45), 1000, true);
+    See(31, Rechteck(72, 108, 9, 27), 0, INT32_MIN, false, 1000);
+    ArbeitsEinstellungen.FlussSichtbar = true;
+    TPixelGraphic& bild = Bild(Hintergrund);
+    EbenenTreiber(Thread(), bild);
+    Ansehen(bild, "FlussInseln");
+    int64_t innen, aussen;
+    Flaeche(bild, FlussBlau, 10, 20, 5, 10, innen, aussen);
+    EXPECT_EQ(innen, 11 * 6 - 5 * 3);
+    Flaeche(bild, FlussBlau, 25, 35, 10, 15, innen, aussen);
+    EXPECT_EQ(innen, 11 * 6);
+    EXPECT_EQ(Anzahl(bild, FlussBlau), 2 * 11 * 6 - 5 * 3);
+    EXPECT_FALSE(EbeneAktiv);
+}
+
 TEST_F(Gewaesser, PolylinesAcrossTheDateLine) {
     // A border from 171 E to 189 E along the equator, on a map centred at 0: drawn as read (pixel 39;
     // 40 and 41 lie outside) and shifted by -360 (from pixel -1 to 1: pixel 0; a line leaves out its

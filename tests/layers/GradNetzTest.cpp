@@ -164,6 +164,73 @@ TEST_F(Gradnetz, StrokesJoinShortJumpsAndDropLongOnes) {
         EXPECT_GT(Farbe(bild, x, 20) & 0xFF, 100) << x;
 }
 
+TEST_F(Gradnetz, StrokeGoesOnAfterAJumpTooLongToBeJoined) {
+    // A line along row 20, then a jump of 400 pixels to row 30 and on: the jump is not drawn, the
+    // rest of the line is.
+    Karte(1000, 60, TGeoRechteck{-180, 180, -90, 90});
+    const TFarbanteile weiss{255, 255, 255};
+    TPixelGraphic& bild = Bild(0);
+    StrichBeginnen();
+    for (int i = 0; i <= 100; ++i) {
+        StrichPunkt(bild, weiss, 10.5 + i, 20.5);
+        StrichPruefen(bild, weiss);
+    }
+    for (int i = 0; i <= 450; ++i) {
+        StrichPunkt(bild, weiss, 510.5 + i, 30.5);
+        StrichPruefen(bild, weiss);
+    }
+    StrichBeenden(bild, weiss);
+    Ansehen(bild, "StrichSprung");
+    for (int x = 11; x <= 110; ++x)
+        EXPECT_GT(Farbe(bild, x, 20) & 0xFF, 100) << x;
+    for (int x = 511; x <= 960; ++x)
+        ASSERT_GT(Farbe(bild, x, 30) & 0xFF, 100) << x;
+    for (int x = 120; x <= 500; ++x)
+        for (int y = 0; y < 60; ++y)
+            ASSERT_EQ(Farbe(bild, x, y), 0) << x << "," << y;
+}
+
+TEST_F(Gradnetz, SmoothParallelIsWholeBeyondTheStretchOutsideThePicture) {
+    // The Europe map of the pre-defined extracts (cone projection about 10 E / 25 N, 1000 x 694): the
+    // parallel of 30 N bends below the bottom edge in the middle and comes back in the east, some
+    // 800 pixels on. Drawn smooth it covers what the single-pixel line covers, on both sides.
+    const TGeoRechteck A{-28.98362396182745, 28.98362396182745, -49.56412278219851, -9.314397602069818};
+    Karte(1000, 694, A, paKegel, quHoch, 10, -25);
+    TEbenenKontext k = Kontext();
+    TGradNetzRahmen r{};
+    r.Bereich = TGeoRechteck{-60, 60, -60, 15};
+    r.Ausschnitt = A;
+    r.MitteLon = k.MitteLon;
+    r.MitteLat = k.MitteLat;
+    r.SpanneLon = k.SpanneLon;
+    r.SpanneLat = k.SpanneLat;
+    r.Projektion = paKegel;
+    r.ZentrumLat = -25;
+    r.Farbe = TFarbanteile{255, 255, 255};
+    r.y0 = 0;
+    r.y1 = 694;
+    TPixelGraphic einfach(1000, 694);
+    einfach.Fill(0);
+    BreitenkreisZeichnen(einfach, r, -30 + 25, false, 0);
+    TPixelGraphic& glatt = Bild(0);
+    BreitenkreisZeichnen(glatt, r, -30 + 25, true, 0);
+    Ansehen(glatt, "Breitenkreis30N");
+    int links = 0, rechts = 0, fehlt = 0;
+    for (int y = 1; y < 693; ++y)
+        for (int x = 1; x < 999; ++x) {
+            if (einfach.Pixel(x, y) == 0) continue;
+            (x < 500 ? links : rechts)++;
+            bool nah = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    nah = nah || (glatt.Pixel(x + dx, y + dy) & 0xFF) > 60;
+            if (!nah) ++fehlt;
+        }
+    EXPECT_GT(links, 30);
+    EXPECT_GT(rechts, 100);
+    EXPECT_EQ(fehlt, 0);
+}
+
 TEST(GradNetz, LabelFontsAreBounded) {
     TFont riesig;
     riesig.SetHeight(-100000);

@@ -70,6 +70,56 @@ TEST_F(Import, WidthInDegreesAndAMissingList) {
     EXPECT_EQ(meldungen[0], "File " + ordner_->Unter("missing.txt") + " not found.");
 }
 
+TEST_F(Import, ListsThatCannotBeReadAreToldAndTheOthersDrawn) {
+    Quadrat(ordner_->Unter("gelb.EMF"), Rgb(255, 255, 0));
+    const std::string fifo = ordner_->Fifo("fifo.txt");
+    std::filesystem::create_directories(ordner_->Unter("ordner.txt"));
+    const std::string gross = Liste("gross.txt", "0;0;8;" + ordner_->Unter("gelb.EMF") + "\n");
+    std::filesystem::resize_file(gross, MaxSymbolListeGroesse + 1);
+    Slot(1, fifo);
+    Slot(2, ordner_->Unter("ordner.txt"));
+    Slot(3, gross);
+    Slot(4, Liste("gut.txt", "0;0;8;" + ordner_->Unter("gelb.EMF") + "\n"));
+    TPixelGraphic& bild = Bild(Grund);
+    bool gewartet = false;
+    const std::exception_ptr fehler = OhneWarten(
+        fifo, [&] { EbenenTreiber(Thread(), bild); }, gewartet);
+    EXPECT_FALSE(gewartet) << "the FIFO was read";
+    EXPECT_FALSE(fehler);
+    EXPECT_EQ(Anzahl(bild, Rgb(255, 255, 0)), 64);
+    ASSERT_EQ(meldungen.size(), 3u);
+    EXPECT_EQ(meldungen[0],
+              "File " + fifo + " cannot be read as a symbol list.\nKeine reguläre Datei: " + fifo);
+    EXPECT_EQ(
+        meldungen[1].rfind("File " + ordner_->Unter("ordner.txt") + " cannot be read as a symbol list.\n", 0),
+        0u)
+        << meldungen[1];
+    EXPECT_EQ(meldungen[2], "File " + gross + " cannot be read as a symbol list.\nUngültige Datei: " + gross +
+                                ": Symbolliste größer als 64 MB");
+}
+
+TEST_F(Import, CancelIsSeenAfterEverySymbol) {
+    Quadrat(ordner_->Unter("gelb.EMF"), Rgb(255, 255, 0));
+    std::string text;
+    for (int i = 0; i < 10; ++i)
+        text += std::to_string(-150 + 30 * i) + ";0;8;" + ordner_->Unter("gelb.EMF") + "\n";
+    const std::string liste = Liste("liste.txt", text);
+    // Cancelled while the symbols are counted: nothing is drawn; after the first symbol drawn: only it.
+    for (const bool gleich : {true, false}) {
+        Slot(1, liste);
+        Slot(2, liste);
+        thread_ = std::make_unique<TBerechnungThread>(true);
+        FortschrittMeldungenZuruecksetzen();
+        FortschrittBeobachter = [this, gleich](const std::string& t, double prozent) {
+            if (t == "(Symbols)" && (gleich || prozent > 0)) Thread().Terminate();
+        };
+        TPixelGraphic& bild = Bild(Grund);
+        EbenenTreiber(Thread(), bild);
+        FortschrittBeobachter = nullptr;
+        EXPECT_EQ(Anzahl(bild, Rgb(255, 255, 0)), gleich ? 0 : 64) << gleich;
+    }
+}
+
 TEST_F(Import, BadLinesAreSkippedAndTheRestDrawn) {
     Quadrat(ordner_->Unter("gruen.EMF"), Rgb(0, 255, 0));
     ordner_->Schreiben("kaputt.EMF", std::string("no metafile"));

@@ -154,6 +154,47 @@ TEST_F(Wasser, PolygonNeedsFivePoints) {
     EXPECT_EQ(Anzahl(*WasserEbene, 0), 16 * 16 - 7 * 7);
 }
 
+TEST_F(Wasser, FarVerticesKeepTheDirectionsOfTheirEdges) {
+    // A wedge from (100, 100) and (100, 900) toward (6e9, 3.6e9): its upper edge rises 0.6 rows per
+    // column, so column x is filled from row 100 + 0.6 (x - 100) on (340 at column 500), however far
+    // off the tip lies. A border toward the same point runs along that edge.
+    Karte(1000, 1000, TGeoRechteck{-180, 180, -90, 90});
+    UeberabtastungSetzen(quNiedrig, false, 8);
+    ASSERT_TRUE(WasserEbeneAnlegen(Bild(), TPixelRechteck{0, 999, 0, 999}, false, false));
+    WasserEbeneLeeren();
+    Punkte({{100, 100}, {6e9, 3.6e9}, {6e9, 3.6e9 + 1}, {100, 900}, {100, 500}});
+    WasserFlaecheZeichnen(5, quNiedrig, 2, false, false, 0, 0, 0, 0, 1);
+    for (int x : {150, 500, 900}) {
+        const double rand = 100 + 0.6 * (x - 100);
+        int erste = -1;
+        for (int y = 0; y < 1000 && erste < 0; ++y)
+            if (WasserEbene->Pixel(x, y) == 0) erste = y;
+        EXPECT_NEAR(erste, rand, 1.0) << x;
+    }
+    WasserEbeneLeeren();
+    Punkte({{100, 100}, {6e9, 3.6e9}});
+    WasserLinieZeichnen(2, 2, false, 0, 0, 0, false, 0, false, 1);
+    for (int x : {150, 500, 900}) {
+        const double rand = 100 + 0.6 * (x - 100);
+        int n = 0;
+        for (int y = 0; y < 1000; ++y)
+            if (WasserEbene->Pixel(x, y) == 0) {
+                EXPECT_NEAR(y, rand, 1.0) << x;
+                ++n;
+            }
+        EXPECT_GE(n, 1) << x;
+    }
+    // A polygon wholly beyond the band around the layer draws nothing; one around it fills it.
+    WasserEbeneLeeren();
+    Punkte({{-1e12, -1e12}, {1e12, -1e12}, {1e12, 1e12}, {-1e12, 1e12}, {-1e12, 0}});
+    WasserFlaecheZeichnen(5, quNiedrig, 2, false, false, 0, 0, 0, 0, 1);
+    EXPECT_EQ(Anzahl(*WasserEbene, 0), 1000 * 1000);
+    WasserEbeneLeeren();
+    Punkte({{5e9, 5e9}, {6e9, 5e9}, {6e9, 6e9}, {5e9, 6e9}, {5e9, 5.5e9}});
+    WasserFlaecheZeichnen(5, quNiedrig, 2, false, false, 0, 0, 0, 0, 1);
+    EXPECT_EQ(AnzahlAnders(*WasserEbene, Rgb(255, 255, 255)), 0);
+}
+
 TEST_F(Wasser, BlendByCoverageOutlineAndSea) {
     const TFarbanteile blau{0, 0, 255};
     // Factor 1: every layer pixel that is not white takes the colour outright.

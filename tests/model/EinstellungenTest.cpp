@@ -266,6 +266,45 @@ TEST(Einstellungen, RefusesInvalidRecordsWholeAndKeepsTheTarget) {
     EXPECT_EQ(e.Projektion, 17);
 }
 
+TEST(Einstellungen, BordersAndCentreBeyondTheEarthAreRefusedNamingFileAndField) {
+    TTempOrdner t;
+    struct Fall {
+        std::size_t off;
+        double wert;
+        const char* text; // empty: accepted
+    };
+    const Fall faelle[] = {
+        {0x008, -1e15, "Ausschnitt.LonMin = -1e+15 liegt außerhalb von -1000000 bis 1000000 Grad"},
+        {0x010, 1e300, "Ausschnitt.LonMax = 1e+300 liegt außerhalb von -1000000 bis 1000000 Grad"},
+        {0x018, -180.5, "Ausschnitt.LatMin = -180.5 liegt außerhalb von -180 bis 180 Grad"},
+        {0x020, 1e15, "Ausschnitt.LatMax = 1e+15 liegt außerhalb von -180 bis 180 Grad"},
+        {0x02c, 1000000.5, "ZentrumLon = 1000000.5 liegt außerhalb von -1000000 bis 1000000 Grad"},
+        {0x034, -1e300, "ZentrumLat = -1e+300 liegt außerhalb von -180 bis 180 Grad"},
+        {0x008, -1e6, ""},
+        {0x010, 1e6, ""},
+        {0x018, -180, ""},
+        {0x020, 180, ""},
+        {0x02c, -1e6, ""},
+        {0x034, 180, ""},
+    };
+    for (const Fall& f : faelle) {
+        std::vector<uint8_t> b = GueltigerPuffer();
+        Setze<double>(b, f.off, f.wert);
+        t.Schreiben("Maps/Weit.OBL", b);
+        TKartenEinstellungen ziel{};
+        ziel.Breite = 1234;
+        // The name as the program builds it; the message shows it as this system has it.
+        try {
+            EinstellungsDateiLesen(t.Pfad() + "\\Maps\\Weit.OBL", ziel);
+            EXPECT_STREQ(f.text, "") << "accepted: " << f.off << " " << f.wert;
+            EXPECT_EQ(ziel.Breite, 800);
+        } catch (const EUngueltigeDatei& e) {
+            EXPECT_EQ(std::string(e.what()), "Ungültige Datei: " + t.Unter("Maps/Weit.OBL") + ": " + f.text);
+            EXPECT_EQ(ziel.Breite, 1234);
+        }
+    }
+}
+
 TEST(Einstellungen, ShortFileAndOverlongStringsFailCleanly) {
     TTempOrdner t;
     std::vector<uint8_t> b = GueltigerPuffer();

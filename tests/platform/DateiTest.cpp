@@ -8,7 +8,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <thread>
@@ -73,16 +75,72 @@ TEST(Datei, FailuresRaiseInOutErrorWithTheFileName) {
     f.Seek(1);
     EXPECT_EQ(f.Read(puffer, 4), 2u);
 
+    // The name as the program builds it is shown as this system has it.
     const std::string fehlt = t.Pfad() + "\\gibts\\nicht.bin";
     try {
         TDateiStrom g(fehlt, TDateiStrom::fmOpenRead);
         FAIL() << "a missing file must fail";
     } catch (const EInOutError& e) {
-        EXPECT_EQ(e.DateiName(), fehlt);
+        EXPECT_EQ(e.DateiName(), t.Pfad() + "/gibts/nicht.bin");
+        EXPECT_EQ(std::string(e.what()),
+                  std::string(std::strerror(ENOENT)) + ": " + t.Pfad() + "/gibts/nicht.bin");
         EXPECT_EQ(e.FehlerCode(), ENOENT);
+    }
+    t.Schreiben("Data/Topo/TopoAr.bin", "ab");
+    try {
+        TDateiStrom g(t.Pfad() + "\\DATA\\topo\\TopoAr.bin", TDateiStrom::fmOpenRead);
+        g.ReadBuffer(puffer, 4);
+        FAIL() << "a short read must fail";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.DateiName(), t.Pfad() + "/Data/Topo/TopoAr.bin");
     }
     EXPECT_THROW(TDateiStrom(t.Pfad(), TDateiStrom::fmOpenRead), EInOutError); // a folder
     EXPECT_THROW(DateiLesen(fehlt), EInOutError);
+}
+
+TEST(Datei, OnlyRegularFilesAreOpenedForReading) {
+    TTempOrdner t;
+    const std::string fifo = t.Fifo("Data/Math/WK.dat");
+    fs::create_directories(t.Unter("Ordner.dat"));
+    fs::create_symlink("/dev/zero", t.Unter("Null.dat"));
+    const std::string echt = t.Schreiben("echt.bin", "abc");
+    fs::create_symlink(echt, t.Unter("Verweis.dat"));
+    struct Fall {
+        std::string pfad, text;
+    } faelle[] = {
+        {t.Pfad() + "\\Data\\Math\\WK.dat", "Keine reguläre Datei: " + fifo},
+        {t.Unter("Null.dat"), "Keine reguläre Datei: " + t.Unter("Null.dat")},
+        {"/dev/null", "Keine reguläre Datei: /dev/null"},
+        {t.Unter("Ordner.dat"), std::string(std::strerror(EISDIR)) + ": " + t.Unter("Ordner.dat")},
+    };
+    for (const Fall& f : faelle) {
+        EXPECT_TRUE(PfadVorhanden(f.pfad)) << f.pfad;
+        EXPECT_FALSE(FileExists(f.pfad)) << f.pfad;
+        for (auto lesen : {std::function<void()>([&] { TDateiStrom d(f.pfad, TDateiStrom::fmOpenRead); }),
+                           std::function<void()>([&] { DateiLesen(f.pfad); }), std::function<void()>([&] {
+                               DateienNurLesen(true);
+                               try {
+                                   TDateiStrom d(f.pfad, TDateiStrom::fmOpenReadWrite);
+                               } catch (...) {
+                                   DateienNurLesen(false);
+                                   throw;
+                               }
+                               DateienNurLesen(false);
+                           })}) {
+            bool gewartet = false;
+            const std::exception_ptr fehler = OhneWarten(fifo, lesen, gewartet);
+            EXPECT_FALSE(gewartet) << f.pfad << " was waited for";
+            try {
+                if (fehler) std::rethrow_exception(fehler);
+                ADD_FAILURE() << f.pfad << " was opened for reading";
+            } catch (const EInOutError& e) {
+                EXPECT_EQ(std::string(e.what()), f.text);
+            }
+        }
+    }
+    EXPECT_FALSE(PfadVorhanden(t.Unter("fehlt.dat")));
+    // A link to a regular file is that file.
+    EXPECT_EQ(DateiLesen(t.Unter("Verweis.dat")), (std::vector<uint8_t>{'a', 'b', 'c'}));
 }
 
 TEST(Datei, ReadOnlySwitchOpensReadWriteForReading) {

@@ -355,6 +355,17 @@ TEST(TCompLHA, ArchiveThatCannotBeOpenedRaisesTheComponentsFailure) {
     EXPECT_THROW(lha.ExpandToStream(tmp.Pfad(), strom, ""), ELhaFehler); // a folder
     EXPECT_THROW(lha.ExpandToStream(tmp.Schreiben("leer.cpr", std::string()), strom, ""), EInOutError);
     EXPECT_TRUE(strom.empty());
+    // Failures name the archive as this system has it, not as the program builds its path.
+    tmp.Schreiben("Data/Topo/TopoKl6.cpr", std::string("kein Archiv"));
+    for (const char* name : {"\\Data\\Topo\\TopoKl6.cpr", "\\Data\\Topo\\TopoKl7.cpr"}) {
+        try {
+            lha.ExpandToStream(tmp.Pfad() + name, strom, "");
+            ADD_FAILURE() << name;
+        } catch (const ELhaFehler& e) {
+            EXPECT_EQ(std::string(e.what()).find('\\'), std::string::npos) << e.what();
+            EXPECT_EQ(e.DateiName().rfind(tmp.Pfad() + "/Data/Topo/TopoKl", 0), 0u) << e.DateiName();
+        }
+    }
 }
 
 TEST(TCompLHA, RefusesMembersAboveItsLimit) {

@@ -289,13 +289,20 @@ TEST_F(THauptfensterTest, MissingOrShortSettingsFileKeepsTheMap) {
     std::vector<uint8_t> ungueltig = Kodiert(Auszug(".bmp", 1));
     std::memset(&ungueltig[0x08], 0xFF, 8); // LonMin is not a number
     Ordner.Schreiben("Andere/Kaputt.OBL", ungueltig);
-    for (const char* name : {"Kurz", "Kaputt"}) {
+    std::vector<uint8_t> weit = Kodiert(Auszug(".bmp", 1));
+    const double fern = 1e15; // finite, but no border of any map
+    std::memcpy(&weit[0x08], &fern, 8);
+    Ordner.Schreiben("Andere/Weit.OBL", weit);
+    for (const char* name : {"Kurz", "Kaputt", "Weit"}) {
         Meldungen.clear();
         Antworten.push_back(mrOk);
         DateiAntworten.push_back({Ordner.Unter(std::string("Andere/") + name + ".png")});
         Befehl(&THauptFenster::LadenButtonClick);
         ASSERT_EQ(Meldungen.size(), 1u) << name;
         EXPECT_EQ(Meldungen[0].Symbol, msFehler);
+        EXPECT_NE(Meldungen[0].Text.find(Ordner.Unter(std::string("Andere/") + name + ".OBL")),
+                  std::string::npos)
+            << Meldungen[0].Text;
         EXPECT_EQ(KartenName, "Map1");
         EXPECT_EQ(Kodiert(AktuelleEinstellungen), vorher);
         EXPECT_FALSE(BerechnungLaeuft);

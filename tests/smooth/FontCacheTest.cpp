@@ -43,6 +43,7 @@ protected:
     void TearDown() override {
         FontCacheOrdner = alterOrdner_;
         FontCacheAktiv = false;
+        FontCacheAusgefallen = false;
         ZeichensatzCacheLeeren();
     }
     int32_t SatzMitGlyphen(const TFont& font, const std::string& text) {
@@ -169,6 +170,36 @@ TEST_F(FontCache, FremdeOderBeschaedigtePaareWerdenNichtBenutzt) {
     }
     fs::remove(dat);
     EXPECT_THROW(CacheLesen(leer()), EInOutError);
+}
+
+TEST_F(FontCache, EinCacheDerVersagtWirdUebergangen) {
+    // A folder that cannot be made (a file stands in its path): the first eviction fails, and every
+    // font after it is made all the same, without the disk cache.
+    ordner_.Schreiben("Datei", "x");
+    FontCacheOrdner = ordner_.Unter("Datei/FontCache");
+    FontCacheAktiv = true;
+    for (int i = 0; i < ZeichensatzPlaetze + 5; ++i)
+        ASSERT_NO_THROW(SatzMitGlyphen(Schrift(Mit("Arial ", i), 8), i % 100 == 0 ? "Lima" : "")) << i;
+    EXPECT_TRUE(FontCacheAusgefallen);
+    EXPECT_FALSE(DirectoryExists(FontCacheOrdner));
+
+    // A pair that cannot be read (its glyphs are a folder): the set starts without glyphs.
+    FontCacheAusgefallen = false;
+    FontCacheOrdner = ordner_.Unter("FontCache");
+    ZeichensatzCacheLeeren();
+    const TFont font = Schrift("Arial", 9);
+    FontCacheAktiv = false;
+    CacheSchreiben(SatzMitGlyphen(font, "Rom"));
+    const std::string dat = LinuxPfad(FontCacheName(font) + ".Dat").string();
+    fs::remove(dat);
+    fs::create_directories(dat);
+    ZeichensatzCacheLeeren();
+    FontCacheAktiv = true;
+    int32_t slot = 0;
+    EXPECT_NO_THROW(slot = SatzMitGlyphen(font, ""));
+    EXPECT_TRUE(FontCacheAusgefallen);
+    for (const TGlyph& g : Zeichensaetze[slot]->Glyphen)
+        EXPECT_FALSE(g.Gerendert());
 }
 
 TEST_F(FontCache, SchreibgeschuetzterKopfBleibt) {
