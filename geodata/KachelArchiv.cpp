@@ -1,5 +1,6 @@
 #include "geodata/KachelArchiv.h"
 
+#include "platform/Datei.h"
 #include "platform/Lha.h"
 
 #include <cstring>
@@ -34,7 +35,7 @@ void KachelMitgliedLesen(const std::string& Archiv, void* Ziel, std::size_t n) {
         if (strom.size() < n)
             throw ELhaFehler("LHA-Archiv beschädigt (Kachel mit " + std::to_string(strom.size()) + " statt " +
                                  std::to_string(n) + " Bytes)",
-                             Archiv);
+                             LinuxPfad(Archiv).string());
         std::memcpy(Ziel, strom.data(), n);
     } catch (const EKachelArchivFehler&) {
         throw;

@@ -165,6 +165,9 @@ TEST(Kacheln, ShortOrDamagedMemberIsADamagedArchive) {
             const std::string text = e.what();
             EXPECT_NE(text.find("TopoKl" + std::to_string(36 + spalte) + ".cpr"), std::string::npos) << text;
             EXPECT_NE(text.find(e.DateiName()), std::string::npos) << text;
+            // ... as it lies on this system, not in the program's backslash form.
+            EXPECT_EQ(e.DateiName().find('\\'), std::string::npos) << e.DateiName();
+            EXPECT_EQ(e.DateiName(), d.Linux("Topo/TopoKl" + std::to_string(36 + spalte) + ".cpr"));
             EXPECT_NE(text.find("\"orbilithon-data build\" (or ./run.sh)"), std::string::npos) << text;
         }
     }
