@@ -1,9 +1,8 @@
 #pragma once
-// The map-type presets: the common defaults every preset starts from, the six predefined map types,
-// the selector that applies a preset by number, and the remembered selection of the map-type dialog.
-// Everything writes AktuelleEinstellungen and touches only the map-type fields: size, extent, centre,
-// scroll fractions, quality, projection, LandReserve, the font records, BildEndung, BildFormat and the
-// symbols' Bitmap references keep what they held.
+// The map-type presets: the defaults they share, the six types, applying one by its number, and the
+// type the map-type dialog remembers. They write AktuelleEinstellungen, map-type fields only: size,
+// extent, centre, scroll fractions, quality, projection, LandReserve, font records, BildEndung,
+// BildFormat and the symbols' Bitmap references are left alone.
 #include "platform/Schrift.h"
 
 #include <cstdint>

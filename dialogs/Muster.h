@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-// An image of the class library: its picture has the control's size and is drawn at its top-left.
+// A picture the size of the control, drawn at its top-left corner.
 class TBildFeld : public QWidget {
 public:
     TBildFeld(int32_t breite, int32_t hoehe, QWidget* parent = nullptr);

@@ -1,8 +1,7 @@
 #pragma once
-// Map files: a map lives on disk as a pair of files in one folder with one base name, the picture in
-// the format its extension names and the settings file ".OBL" with the whole map description (one
-// settings record). Saving writes both; opening reads only the settings file (the user picks the
-// picture) and the map is then computed anew.
+// Map files. A saved map is two files of one base name side by side: the picture, in the format of
+// its extension, and the settings file ".OBL" that holds the settings record. The user opens a map by
+// its picture, but only the settings file is read: the map is computed again from it.
 //
 // The pair is written through temporary files that replace the old pair only once both are complete,
 // so a failed save leaves the files as they were. The map's name, folder, extension and format index
