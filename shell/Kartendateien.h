@@ -6,9 +6,6 @@
 // The pair is written through temporary files that replace the old pair only once both are complete,
 // so a failed save leaves the files as they were. The map's name, folder, extension and format index
 // change only when a save or an open has succeeded.
-#include "model/Einstellungen.h"
-#include "platform/Schrift.h"
-
 #include <string>
 
 // Whether the map's name has been confirmed as the user's in this run: opened, loaded or saved under
@@ -25,10 +22,6 @@ std::string EinstellungsDateiPfad();
 // been saved. Cancel, and Yes with the save not done, give False.
 bool SpeichernAbfragen();
 
-// A font object into its record and a record into a new font object (which the record then refers
-// to; the old one stays alive for the other copies that may still refer to it).
-void SchriftSichern(const TFont& Font, TSchriftDaten& Daten);
-void SchriftErzeugen(TReferenz& Font, const TSchriftDaten& Daten);
 
 // Before a main map is computed: when the picture format of the current name cannot hold a map of
 // the current size, says so now rather than at the save after a long computation (once for each
