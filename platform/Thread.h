@@ -93,7 +93,7 @@ private:
     void Laufen();
     void EndeAufHauptThread();
     void Abbauen();
-    void Warten();
+    void Verbinden();
 };
 
 // The 50 ms ticker in place of the thread timer component: OnTimer runs on the main thread every
