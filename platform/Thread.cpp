@@ -41,9 +41,60 @@
 #include <unistd.h>
 #include <vector>
 
+#if defined(__SANITIZE_THREAD__)
+#define ORBI_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ORBI_THREAD_SANITIZER 1
+#endif
+#endif
+#ifdef ORBI_THREAD_SANITIZER
+#include <sanitizer/tsan_interface.h>
+#endif
+
 void (*ThreadNachlaufHaken)() = nullptr;
 
 namespace {
+
+// Qt carries a call to the main thread (and a blocking one back) through locks of its own, which
+// ThreadSanitizer cannot see, as Qt is not built for it. These two tell it instead: what a thread did
+// before Abgeben on a mark comes before what another does after Annehmen on it. Empty otherwise.
+void Abgeben(const void* marke) {
+#ifdef ORBI_THREAD_SANITIZER
+    __tsan_release(const_cast<void*>(marke));
+#else
+    (void)marke;
+#endif
+}
+
+void Annehmen(const void* marke) {
+#ifdef ORBI_THREAD_SANITIZER
+    __tsan_acquire(const_cast<void*>(marke));
+#else
+    (void)marke;
+#endif
+}
+
+// A call as it is given to Qt for the main thread. Qt copies it on the calling thread and frees its
+// copy on either side, so a copy marks itself once it is made, and the call takes that mark on
+// arrival and gives it back when done; the copy takes it again as it goes. A caller that waits for
+// the call names a mark of its own, Fertig, which the call gives last.
+template <class F>
+struct TUebergabe {
+    TUebergabe(const void* fertig, F aufruf) : Fertig(fertig), Aufruf(std::move(aufruf)) {}
+    TUebergabe(TUebergabe&& u) : Fertig(u.Fertig), Aufruf(std::move(u.Aufruf)) { Abgeben(this); }
+    TUebergabe& operator=(TUebergabe&&) = delete;
+    ~TUebergabe() { Annehmen(this); }
+    void operator()() {
+        Annehmen(this);
+        Aufruf();
+        const void* fertig = Fertig;
+        Abgeben(this);
+        if (fertig) Abgeben(fertig);
+    }
+    const void* Fertig;
+    F Aufruf;
+};
 
 // The thread that loaded the program: the main thread while no application object exists.
 const std::thread::id startThread = std::this_thread::get_id();
@@ -62,8 +113,7 @@ QCoreApplication* App() {
 // A posted no-op wakes the main thread from its wait for events (WaitFor).
 void HauptThreadWecken() {
     if (QCoreApplication* a = App())
-        QMetaObject::invokeMethod(
-            a, [] {}, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(a, TUebergabe(nullptr, [] {}), Qt::QueuedConnection);
 }
 
 int NiceAbstand(TThreadPriority p) {
@@ -95,20 +145,19 @@ void Synchronize(const std::function<void()>& f) {
     const std::thread::id aufrufer = std::this_thread::get_id();
     std::exception_ptr fehler;
     bool gelaufen = false;
+    auto aufruf = [&] {
+        gelaufen = true;
+        synchronisierendeThreads.push_back(aufrufer);
+        try {
+            f();
+        } catch (...) {
+            fehler = std::current_exception();
+        }
+        synchronisierendeThreads.pop_back();
+    };
     // The blocking call hands f over and back through a semaphore, so what f wrote is visible here.
-    bool angenommen = QMetaObject::invokeMethod(
-        a,
-        [&] {
-            gelaufen = true;
-            synchronisierendeThreads.push_back(aufrufer);
-            try {
-                f();
-            } catch (...) {
-                fehler = std::current_exception();
-            }
-            synchronisierendeThreads.pop_back();
-        },
-        Qt::BlockingQueuedConnection);
+    bool angenommen = QMetaObject::invokeMethod(a, TUebergabe(&fehler, aufruf), Qt::BlockingQueuedConnection);
+    Annehmen(&fehler);
     // A call that the application dropped unrun (it was shutting down) releases us as well.
     if (!angenommen || !gelaufen) throw Exception("Der Hauptthread nimmt keine Aufrufe mehr an");
     if (fehler) std::rethrow_exception(fehler);
@@ -127,7 +176,7 @@ void Queue(const std::function<void()>& f) {
         aufruf();
         return;
     }
-    QMetaObject::invokeMethod(a, aufruf, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(a, TUebergabe(nullptr, aufruf), Qt::QueuedConnection);
 }
 
 void ProcessMessages() {
