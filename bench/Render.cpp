@@ -92,28 +92,6 @@ std::string MB(int64_t bytes) {
     return FloatToStrFixed(double(bytes) / (1024.0 * 1024.0), 1) + " MB";
 }
 
-// A font object and its record, both ways.
-TFont SchriftAus(const TSchriftDaten& d) {
-    TFont f;
-    f.Name = d.Name.Text();
-    if (d.Height >= 1)
-        f.SetHeight(d.Height);
-    else
-        f.SetSize(d.Size);
-    f.Color = d.Color;
-    f.Style = d.Style;
-    return f;
-}
-
-void SchriftSichern(TReferenz handle, TSchriftDaten& d) {
-    const TFont* f = SchriftHolen(handle);
-    if (!f) return;
-    d.Name.Setzen(f->Name);
-    d.Height = f->Height;
-    d.Size = f->Size;
-    d.Style = f->Style;
-    d.Color = f->Color;
-}
 
 // The projection dialog's rules on OK, for a world map in another projection.
 void ProjektionsRegeln(TKartenEinstellungen& e) {
@@ -178,9 +156,9 @@ int Rendern(const std::string& einstellungen, const std::string& ausgabe) {
     SchriftenErzeugen();
     NeueKarteGrundwerte(true);
     e = datei;
-    e.GradTextSchrift = SchriftNeu(SchriftAus(e.GradTextSchriftDaten));
-    e.StadtSchriftGross = SchriftNeu(SchriftAus(e.StadtSchriftGrossDaten));
-    e.StadtSchriftKlein = SchriftNeu(SchriftAus(e.StadtSchriftKleinDaten));
+    SchriftErzeugen(e.GradTextSchrift, e.GradTextSchriftDaten);
+    SchriftErzeugen(e.StadtSchriftGross, e.StadtSchriftGrossDaten);
+    SchriftErzeugen(e.StadtSchriftKlein, e.StadtSchriftKleinDaten);
     if (e.Breite == 0) e.Breite = KartenbreiteEinpassen(ArbeitsflaecheBreite, ArbeitsflaecheHoehe);
     if (e.Hoehe == 0) e.Hoehe = KartenhoeheEinpassen(ArbeitsflaecheBreite, ArbeitsflaecheHoehe);
     // A picture the format cannot hold is refused now, not after the computation.

@@ -63,8 +63,7 @@ std::string QAnsi(const QString& text) {
 TDialogForm::TDialogForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setModal(true);
-    // The dialogs' fixed sizes are laid out for the class library's dialog font, MS Sans Serif of
-    // 11 pixels.
+    // The fixed control sizes assume the Windows dialog font, MS Sans Serif at 11 pixels.
     QFont schrift(SchriftFamilie("MS Sans Serif"));
     schrift.setPixelSize(11);
     setFont(schrift);

@@ -1,9 +1,8 @@
 #pragma once
-// The dialog "Set map borders/size/quality": the picture size in pixels, the map quality and the four
-// map borders in degrees, minutes and seconds, each moved by arrows. Size and borders are coupled:
-// changing one side of the size makes the other follow the extent's aspect, and moving a border keeps
-// the map's scale, so the size follows the new spans; both sides stay within 20 to 50000 pixels.
-// The dialog edits AktuelleEinstellungen only at OK; any other end leaves it as it was.
+// The dialog "Set map borders/size/quality". Size and borders hang together through the map's scale:
+// a new width brings the height that keeps the extent's aspect and the other way round, and a moved
+// border resizes the picture so that a degree keeps its pixels. Neither side may leave 20 to 50000.
+// AktuelleEinstellungen changes at OK only.
 #include "dialogs/DialogBasis.h"
 #include "dialogs/Pfeile.h"
 
@@ -123,9 +122,9 @@ private:
 // The border editors while the dialog runs, by border: 0 north (LatMin), 1 south (LatMax), 2 east
 // (LonMax), 3 west (LonMin).
 extern std::array<TGradEdit*, 4> RandEditoren;
-// The map's scale in pixels per degree as the dialog keeps it.
+// Pixels per degree, held while the borders move.
 extern double Massstab;
-// False while the dialog writes the size edits itself, so that their change events do nothing.
+// Off while the dialog fills the size edits itself: their change handlers then stay quiet.
 extern bool GroessenRegelAktiv;
 
 // The form (created on first use, or by DialogeErzeugen at start-up).

@@ -44,8 +44,8 @@ public:
 };
 
 extern TKartenprojektionsFenster* KartenprojektionsFenster;
-// False while the dialog sets itself up, True from just before it is shown (and after it ended, until
-// the next run).
+// Cleared while a run fills the list, so that the choice made there is not taken for the user's; set
+// just before the dialog shows and left set after it closes.
 extern bool ProjektionDialogOffen;
 
 // Runs the dialog on AktuelleEinstellungen; True when it ended with OK (then the map is computed).

@@ -1,9 +1,8 @@
 #pragma once
-// The dialog "Pre-defined map extracts": a tree of five categories, each listing the extract files of
-// its folder below the pre-defined extracts folder. An extract chosen with OK (or a double click)
-// brings its region and projection into the current map, the picture size is fitted to the work area
-// and the map is computed at once: unlike the other settings dialogs this one runs the ready check
-// and starts the computation itself.
+// The dialog "Pre-defined map extracts": one tree node per category folder, one leaf per extract file
+// in it. OK or a double click on a leaf takes over its region and projection, fits the picture to the
+// work area and computes the map. So this dialog, not its caller, does the ready check and starts the
+// computation.
 #include "dialogs/DialogBasis.h"
 
 #include <array>
@@ -30,7 +29,7 @@ public:
     explicit TKartenausschnittForm(QWidget* parent = nullptr);
     ~TKartenausschnittForm() override;
 
-    // Runs the dialog and, on OK with an extract chosen, changes the current map and computes it.
+    // Runs the dialog; OK on an extract leaf makes that extract the current map and computes it.
     void KartenausschnittAusfuehren();
     // Fills the tree with the extract files of the five categories (again after a failed fill).
     void AusschnittBaumFuellen();
@@ -52,7 +51,7 @@ public:
 };
 
 extern TKartenausschnittForm* KartenausschnittForm;
-// True once the tree holds the extract files of all five categories.
+// Set once every category's files are in the tree; a failed fill is tried again at the next run.
 extern bool AusschnittBaumGefuellt;
 
 // Takes an extract's region and projection into AktuelleEinstellungen and fits the picture size to

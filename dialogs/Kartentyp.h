@@ -1,8 +1,7 @@
 #pragma once
-// The dialog "Set map type": one of the six predefined map types or the user-defined one, the
-// user-defined editor, and a live preview. Also the preview machinery that the projection dialog
-// shares: computing a small preview of the current settings into a dialog's preview image, abandoning
-// it, and mirroring a finished preview into the other dialog.
+// The dialog "Set map type": a preset or the user-defined type with its editor, and a live preview.
+// The preview functions below serve the projection dialog as well: start one, give it up, and copy a
+// finished one into the other dialog's image.
 #include "dialogs/DialogBasis.h"
 
 #include <cstdint>

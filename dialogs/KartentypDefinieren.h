@@ -1,7 +1,6 @@
 #pragma once
-// The editor "Map type user-defined": eight sheets on which every field of the map type is set (land
-// and sea colouring with their height-colour bands, shading and brightness, lakes, rivers, town
-// symbols and names, state borders, graticule lines and labels, symbol lists, background colour).
+// The editor "Map type user-defined": eight sheets that between them set every map-type field of the
+// record, from the colour bands of land and sea to the overlays and the background.
 //
 // The editor works on AktuelleEinstellungen: colours, sources, band limits, fonts, symbol files and a
 // few switches are written at once, the rest at OK; any other end puts the whole record back. The

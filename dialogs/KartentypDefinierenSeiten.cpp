@@ -59,6 +59,61 @@ QHBoxLayout* FarbZeile(QWidget* eltern, const char* text, TFarbFeld* shape, QLab
     return zeile;
 }
 
+// A cell of an overlay group's grid: a control over one or more columns, a label, or (alone in its
+// row) the group's colour sample with its hint.
+struct TZelle {
+    TZelle(QWidget* widget, int spalten = 1) : Widget(widget), Spalten(spalten) {}
+    TZelle(const char* text) : Text(text) {}
+
+    QWidget* Widget = nullptr;
+    const char* Text = nullptr;
+    TFarbFeld* Shape = nullptr;
+    QLabel* Hinweis = nullptr;
+    int Spalten = 1;
+};
+
+TZelle FarbZelle(TFarbFeld* shape, QLabel* hinweis) {
+    TZelle z(nullptr, 3);
+    z.Shape = shape;
+    z.Hinweis = hinweis;
+    return z;
+}
+
+// The grid of an overlay group, one row of cells after the other. The labels and the colour row are
+// made here, in reading order.
+QGridLayout* GruppeAuslegen(QGroupBox* box, std::initializer_list<std::initializer_list<TZelle>> zeilen) {
+    auto* g = new QGridLayout(box);
+    int zeile = 0;
+    for (const auto& zellen : zeilen) {
+        int spalte = 0;
+        for (const TZelle& z : zellen) {
+            if (z.Shape)
+                g->addLayout(FarbZeile(box, "Colour:", z.Shape, z.Hinweis), zeile, spalte, 1, z.Spalten);
+            else if (z.Text)
+                g->addWidget(new QLabel(z.Text, box), zeile, spalte);
+            else
+                g->addWidget(z.Widget, zeile, spalte, 1, z.Spalten);
+            spalte += z.Spalten;
+        }
+        ++zeile;
+    }
+    return g;
+}
+
+// A sheet's groups one below the other, pushed to the top, or side by side, each at its top.
+void SeiteAuslegen(QWidget* seite, bool nebeneinander, std::initializer_list<QWidget*> gruppen) {
+    if (nebeneinander) {
+        auto* l = new QHBoxLayout(seite);
+        for (QWidget* g : gruppen)
+            l->addWidget(g, 0, Qt::AlignTop);
+        return;
+    }
+    auto* l = new QVBoxLayout(seite);
+    for (QWidget* g : gruppen)
+        l->addWidget(g);
+    l->addStretch(1);
+}
+
 int32_t Farbwert(const TFarbanteile& f) {
     return RGBToColor(f);
 }
@@ -80,15 +135,10 @@ void TTypDefinierenFenster::UeberlagerungsSeitenBauen() {
     SeenHinweisLabel = HinweisLabel(GroupBox3);
     SeenShape = new TFarbFeld(169, 33, GroupBox3);
     Button7 = new QPushButton("&Sea colour", GroupBox3);
-    {
-        auto* g = new QGridLayout(GroupBox3);
-        g->addWidget(SeenCheckBox, 0, 0);
-        g->addWidget(SeenAntiBox, 0, 1);
-        g->addWidget(new QLabel("Number:", GroupBox3), 1, 0);
-        g->addWidget(SeenDichteBox, 1, 1);
-        g->addLayout(FarbZeile(GroupBox3, "Colour:", SeenShape, SeenHinweisLabel), 2, 0, 1, 3);
-        g->addWidget(Button7, 3, 0);
-    }
+    GruppeAuslegen(GroupBox3, {{SeenCheckBox, SeenAntiBox},
+                               {"Number:", SeenDichteBox},
+                               {FarbZelle(SeenShape, SeenHinweisLabel)},
+                               {Button7}});
     GroupBox4 = new QGroupBox("Rivers", GewaesserSheet);
     FlussCheckBox = new QCheckBox("visible", GroupBox4);
     FlussAntiBox = new QCheckBox("Smooth edges", GroupBox4);
@@ -100,24 +150,12 @@ void TTypDefinierenFenster::UeberlagerungsSeitenBauen() {
     Button8 = new QPushButton("&Sea colour", GroupBox4);
     EditBox = new QCheckBox("Edit", GroupBox4);
     EditBox->hide();
-    {
-        auto* g = new QGridLayout(GroupBox4);
-        g->addWidget(FlussCheckBox, 0, 0);
-        g->addWidget(FlussAntiBox, 0, 1);
-        g->addWidget(FlussZunahmeBox, 0, 2);
-        g->addWidget(new QLabel("Number:", GroupBox4), 1, 0);
-        g->addWidget(FlussDichteBox, 1, 1);
-        g->addWidget(new QLabel("Width:", GroupBox4), 2, 0);
-        g->addWidget(FlussBreiteBox, 2, 1);
-        g->addLayout(FarbZeile(GroupBox4, "Colour:", FlussShape, FlussHinweisLabel), 3, 0, 1, 3);
-        g->addWidget(Button8, 4, 0);
-    }
-    {
-        auto* l = new QVBoxLayout(GewaesserSheet);
-        l->addWidget(GroupBox3);
-        l->addWidget(GroupBox4);
-        l->addStretch(1);
-    }
+    GruppeAuslegen(GroupBox4, {{FlussCheckBox, FlussAntiBox, FlussZunahmeBox},
+                               {"Number:", FlussDichteBox},
+                               {"Width:", FlussBreiteBox},
+                               {FarbZelle(FlussShape, FlussHinweisLabel)},
+                               {Button8}});
+    SeiteAuslegen(GewaesserSheet, false, {GroupBox3, GroupBox4});
 
     // Towns.
     StadtSymbolBox = new QGroupBox("Symbol", StadtSheet);
@@ -154,24 +192,12 @@ void TTypDefinierenFenster::UeberlagerungsSeitenBauen() {
     Button6 = new QPushButton("Change &typeface", GroupBox6);
     StadtTextHinweislabel = HinweisLabel(GroupBox6);
     StadtTextShape = new TFarbFeld(97, 20, GroupBox6);
-    {
-        auto* g = new QGridLayout(GroupBox6);
-        g->addWidget(StadtTextCheckBox, 0, 0);
-        g->addWidget(StadtTextAntiBox, 0, 1, 1, 2);
-        g->addWidget(StadtTextHauptstadtBox, 1, 0, 1, 3);
-        g->addWidget(new QLabel("> 1 mill.", GroupBox6), 2, 0);
-        g->addWidget(StadtVorschauImage, 2, 1);
-        g->addWidget(Button5, 2, 2);
-        g->addWidget(new QLabel("100000 - 1 mill.", GroupBox6), 3, 0);
-        g->addWidget(StadtVorschauImageKlein, 3, 1);
-        g->addWidget(Button6, 3, 2);
-        g->addLayout(FarbZeile(GroupBox6, "Colour:", StadtTextShape, StadtTextHinweislabel), 4, 0, 1, 3);
-    }
-    {
-        auto* l = new QHBoxLayout(StadtSheet);
-        l->addWidget(StadtSymbolBox, 0, Qt::AlignTop);
-        l->addWidget(GroupBox6, 0, Qt::AlignTop);
-    }
+    GruppeAuslegen(GroupBox6, {{StadtTextCheckBox, {StadtTextAntiBox, 2}},
+                               {{StadtTextHauptstadtBox, 3}},
+                               {"> 1 mill.", StadtVorschauImage, Button5},
+                               {"100000 - 1 mill.", StadtVorschauImageKlein, Button6},
+                               {FarbZelle(StadtTextShape, StadtTextHinweislabel)}});
+    SeiteAuslegen(StadtSheet, true, {StadtSymbolBox, GroupBox6});
 
     // Borders.
     GroupBox5 = new QGroupBox("States", GrenzenSheet);
@@ -181,20 +207,11 @@ void TTypDefinierenFenster::UeberlagerungsSeitenBauen() {
     GrenzenSpinEdit->setRange(1, 100);
     GrenzenHinweisLabel = HinweisLabel(GroupBox5);
     GrenzenShape = new TFarbFeld(97, 20, GroupBox5);
-    {
-        auto* g = new QGridLayout(GroupBox5);
-        g->addWidget(GrenzenCheckBox, 0, 0);
-        g->addWidget(GrenzenAntiBox, 0, 1);
-        g->addWidget(new QLabel("Width in Pixels:", GroupBox5), 1, 0);
-        g->addWidget(GrenzenSpinEdit, 1, 1);
-        g->addLayout(FarbZeile(GroupBox5, "Colour:", GrenzenShape, GrenzenHinweisLabel), 2, 0, 1, 3);
-        g->setColumnStretch(2, 1);
-    }
-    {
-        auto* l = new QVBoxLayout(GrenzenSheet);
-        l->addWidget(GroupBox5);
-        l->addStretch(1);
-    }
+    GruppeAuslegen(GroupBox5, {{GrenzenCheckBox, GrenzenAntiBox},
+                               {"Width in Pixels:", GrenzenSpinEdit},
+                               {FarbZelle(GrenzenShape, GrenzenHinweisLabel)}})
+        ->setColumnStretch(2, 1);
+    SeiteAuslegen(GrenzenSheet, false, {GroupBox5});
 
     // Grid.
     GroupBox1 = new QGroupBox("Lines", GradNetzSheet);
@@ -203,14 +220,9 @@ void TTypDefinierenFenster::UeberlagerungsSeitenBauen() {
     GradnetzDichteBox = DichteBox(GroupBox1);
     GradNetzHinweisLabel = HinweisLabel(GroupBox1);
     GradNetzShape = new TFarbFeld(97, 20, GroupBox1);
-    {
-        auto* g = new QGridLayout(GroupBox1);
-        g->addWidget(GradnetzCheckbox, 0, 0);
-        g->addWidget(GradnetzAntiBox, 0, 1);
-        g->addWidget(new QLabel("Density:", GroupBox1), 1, 0);
-        g->addWidget(GradnetzDichteBox, 1, 1);
-        g->addLayout(FarbZeile(GroupBox1, "Colour:", GradNetzShape, GradNetzHinweisLabel), 2, 0, 1, 3);
-    }
+    GruppeAuslegen(GroupBox1, {{GradnetzCheckbox, GradnetzAntiBox},
+                               {"Density:", GradnetzDichteBox},
+                               {FarbZelle(GradNetzShape, GradNetzHinweisLabel)}});
     GroupBox2 = new QGroupBox("Labeling", GradNetzSheet);
     GradTextCheckBox = new QCheckBox("visible", GroupBox2);
     GradTextAntiBox = new QCheckBox("Smooth edges", GroupBox2);
@@ -218,20 +230,10 @@ void TTypDefinierenFenster::UeberlagerungsSeitenBauen() {
     Button4 = new QPushButton("Change &typeface", GroupBox2);
     GradTextHinweislabel = HinweisLabel(GroupBox2);
     GradTextShape = new TFarbFeld(97, 20, GroupBox2);
-    {
-        auto* g = new QGridLayout(GroupBox2);
-        g->addWidget(GradTextCheckBox, 0, 0);
-        g->addWidget(GradTextAntiBox, 0, 1);
-        g->addWidget(new QLabel("Preview:", GroupBox2), 1, 0);
-        g->addWidget(GradVorschauImage, 1, 1);
-        g->addWidget(Button4, 1, 2);
-        g->addLayout(FarbZeile(GroupBox2, "Colour:", GradTextShape, GradTextHinweislabel), 2, 0, 1, 3);
-    }
-    {
-        auto* l = new QHBoxLayout(GradNetzSheet);
-        l->addWidget(GroupBox1, 0, Qt::AlignTop);
-        l->addWidget(GroupBox2, 0, Qt::AlignTop);
-    }
+    GruppeAuslegen(GroupBox2, {{GradTextCheckBox, GradTextAntiBox},
+                               {"Preview:", GradVorschauImage, Button4},
+                               {FarbZelle(GradTextShape, GradTextHinweislabel)}});
+    SeiteAuslegen(GradNetzSheet, true, {GroupBox1, GroupBox2});
 
     // Symbol import.
     GroupBox7 = new QGroupBox("Files", ImportSheet);
@@ -249,11 +251,7 @@ void TTypDefinierenFenster::UeberlagerungsSeitenBauen() {
         g->addWidget(RemoveButton, 2, 1);
         g->setRowStretch(3, 1);
     }
-    {
-        auto* l = new QVBoxLayout(ImportSheet);
-        l->addWidget(GroupBox7);
-        l->addStretch(1);
-    }
+    SeiteAuslegen(ImportSheet, false, {GroupBox7});
 
     // Background.
     GroupBox8 = new QGroupBox("Background", HGSheet);
@@ -264,11 +262,7 @@ void TTypDefinierenFenster::UeberlagerungsSeitenBauen() {
         g->addLayout(FarbZeile(GroupBox8, "Colour:", HGShape, HGHinweisLabel));
         g->addStretch(1);
     }
-    {
-        auto* l = new QVBoxLayout(HGSheet);
-        l->addWidget(GroupBox8);
-        l->addStretch(1);
-    }
+    SeiteAuslegen(HGSheet, false, {GroupBox8});
 
     // The handlers.
     auto klick = [this](TFarbFeld* shape, void (TTypDefinierenFenster::*handler)(), QLabel* hinweis) {

@@ -90,6 +90,29 @@ void SchriftGrundwert(TFont& Schrift) {
     Schrift.Style = 0;
 }
 
+void SchriftSichern(TReferenz Font, TSchriftDaten& Daten) {
+    const TFont* gefunden = SchriftHolen(Font);
+    const TFont f = gefunden ? *gefunden : TFont();
+    Daten.Name.Setzen(f.Name);
+    Daten.Height = f.Height;
+    Daten.Size = f.Size;
+    Daten.Color = f.Color;
+    Daten.Style = f.Style;
+}
+
+void SchriftErzeugen(TReferenz& Font, const TSchriftDaten& Daten) {
+    TFont f;
+    f.Name = Daten.Name.Text();
+    // A record without a pixel height (0 or less) is rebuilt from its point size.
+    if (Daten.Height >= 1)
+        f.SetHeight(Daten.Height);
+    else
+        f.SetSize(Daten.Size);
+    f.Color = Daten.Color;
+    f.Style = Daten.Style;
+    Font = SchriftNeu(f);
+}
+
 void KartentypGrundwerte() {
     TKartenEinstellungen& e = AktuelleEinstellungen;
     e.LandHelligkeit = 25;

@@ -1,9 +1,9 @@
 #pragma once
-// The map-type presets: the common defaults every preset starts from, the six predefined map types,
-// the selector that applies a preset by number, and the remembered selection of the map-type dialog.
-// Everything writes AktuelleEinstellungen and touches only the map-type fields: size, extent, centre,
-// scroll fractions, quality, projection, LandReserve, the font records, BildEndung, BildFormat and the
-// symbols' Bitmap references keep what they held.
+// The map-type presets: the defaults they share, the six types, applying one by its number, and the
+// type the map-type dialog remembers. They write AktuelleEinstellungen, map-type fields only: size,
+// extent, centre, scroll fractions, quality, projection, LandReserve, font records, BildEndung,
+// BildFormat and the symbols' Bitmap references are left alone.
+#include "model/Einstellungen.h"
 #include "platform/Schrift.h"
 
 #include <cstdint>
@@ -21,6 +21,12 @@ extern std::function<void(const std::string& Datei)> SymbolNameZuLangMelden;
 
 // The font's name "Arial", size 8, colour black, no style (the same font object).
 void SchriftGrundwert(TFont& Schrift);
+// A font object into its record (an unknown handle gives the record a new font's values), and a
+// record into a new font object that the handle then refers to. The old object stays alive for the
+// other copies that may still refer to it. Saving and opening a map and the batch renderer all use
+// these, so that a map file reads back the fonts it was drawn with.
+void SchriftSichern(TReferenz Font, TSchriftDaten& Daten);
+void SchriftErzeugen(TReferenz& Font, const TSchriftDaten& Daten);
 // The common defaults, and the main picture view's background := HGFarbe (black). The record gets
 // default fonts of its own where its fonts differ; the font objects it referred to stay as they are.
 void KartentypGrundwerte();

@@ -14,9 +14,21 @@ QColor AlsQColor(int32_t farbe) {
 
 } // namespace
 
-TBildFeld::TBildFeld(int32_t breite, int32_t hoehe, QWidget* parent) : QWidget(parent), Bild(breite, hoehe) {
+TMausFeld::TMausFeld(int32_t breite, int32_t hoehe, QWidget* parent) : QWidget(parent) {
     setFixedSize(breite, hoehe);
     setMouseTracking(true);
+}
+
+void TMausFeld::mousePressEvent(QMouseEvent* ereignis) {
+    if (MausDruck) MausDruck(ereignis->position().x(), ereignis->position().y());
+}
+
+void TMausFeld::mouseMoveEvent(QMouseEvent* ereignis) {
+    if (MausBewegung) MausBewegung(ereignis->position().x(), ereignis->position().y());
+}
+
+TBildFeld::TBildFeld(int32_t breite, int32_t hoehe, QWidget* parent)
+    : TMausFeld(breite, hoehe, parent), Bild(breite, hoehe) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     const QColor papier = palette().color(QPalette::Window);
     Bild.Fill(papier.red() + papier.green() * 256 + papier.blue() * 65536);
@@ -27,17 +39,7 @@ void TBildFeld::paintEvent(QPaintEvent*) {
     maler.drawImage(QPoint(0, 0), Bild.Image());
 }
 
-void TBildFeld::mousePressEvent(QMouseEvent* ereignis) {
-    if (MausDruck) MausDruck(ereignis->position().x(), ereignis->position().y());
-}
-
-void TBildFeld::mouseMoveEvent(QMouseEvent* ereignis) {
-    if (MausBewegung) MausBewegung(ereignis->position().x(), ereignis->position().y());
-}
-
-TFarbFeld::TFarbFeld(int32_t breite, int32_t hoehe, QWidget* parent) : QWidget(parent) {
-    setFixedSize(breite, hoehe);
-    setMouseTracking(true);
+TFarbFeld::TFarbFeld(int32_t breite, int32_t hoehe, QWidget* parent) : TMausFeld(breite, hoehe, parent) {
     setCursor(Qt::PointingHandCursor);
 }
 
@@ -49,12 +51,4 @@ void TFarbFeld::SetFarbe(int32_t farbe) {
 void TFarbFeld::paintEvent(QPaintEvent*) {
     QPainter maler(this);
     maler.fillRect(rect(), AlsQColor(farbe_));
-}
-
-void TFarbFeld::mousePressEvent(QMouseEvent* ereignis) {
-    if (MausDruck) MausDruck(ereignis->position().x(), ereignis->position().y());
-}
-
-void TFarbFeld::mouseMoveEvent(QMouseEvent* ereignis) {
-    if (MausBewegung) MausBewegung(ereignis->position().x(), ereignis->position().y());
 }

@@ -8,8 +8,21 @@
 #include <cstdint>
 #include <functional>
 
-// An image of the class library: its picture has the control's size and is drawn at its top-left.
-class TBildFeld : public QWidget {
+// A control of a fixed size that tells the form where the mouse was pressed and moved over it.
+class TMausFeld : public QWidget {
+public:
+    TMausFeld(int32_t breite, int32_t hoehe, QWidget* parent);
+
+    std::function<void(int32_t X, int32_t Y)> MausDruck;
+    std::function<void(int32_t X, int32_t Y)> MausBewegung;
+
+protected:
+    void mousePressEvent(QMouseEvent* ereignis) override;
+    void mouseMoveEvent(QMouseEvent* ereignis) override;
+};
+
+// A picture the size of the control, drawn at its top-left corner.
+class TBildFeld : public TMausFeld {
 public:
     TBildFeld(int32_t breite, int32_t hoehe, QWidget* parent = nullptr);
 
@@ -18,30 +31,20 @@ public:
     TCanvas& Canvas() { return Bild.Canvas(); }
     void Neuzeichnen() { update(); }
 
-    std::function<void(int32_t X, int32_t Y)> MausDruck;
-    std::function<void(int32_t X, int32_t Y)> MausBewegung;
-
 protected:
     void paintEvent(QPaintEvent* ereignis) override;
-    void mousePressEvent(QMouseEvent* ereignis) override;
-    void mouseMoveEvent(QMouseEvent* ereignis) override;
 };
 
 // A rectangle shape filled and outlined in one colour (Windows colour value).
-class TFarbFeld : public QWidget {
+class TFarbFeld : public TMausFeld {
 public:
     TFarbFeld(int32_t breite, int32_t hoehe, QWidget* parent = nullptr);
 
     void SetFarbe(int32_t farbe);
     int32_t Farbe() const { return farbe_; }
 
-    std::function<void(int32_t X, int32_t Y)> MausDruck;
-    std::function<void(int32_t X, int32_t Y)> MausBewegung;
-
 protected:
     void paintEvent(QPaintEvent* ereignis) override;
-    void mousePressEvent(QMouseEvent* ereignis) override;
-    void mouseMoveEvent(QMouseEvent* ereignis) override;
 
 private:
     int32_t farbe_ = 0;

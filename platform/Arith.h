@@ -1,6 +1,6 @@
 #pragma once
 // Checked number conversions and integer arithmetic: rounding halves to even, truncation toward zero,
-// and the class library's overflow, range and invalid-operation failures instead of undefined behaviour.
+// and EIntOverflow, ERangeError or EInvalidOp where plain C++ would have undefined behaviour.
 #include "platform/Fehler.h"
 
 #include <cmath>

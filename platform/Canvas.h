@@ -1,8 +1,8 @@
 #pragma once
-// The canvas of the class library over a picture in memory (a QImage): pen, brush and font, lines,
-// polygons, rectangles, ellipses, text, pixels, rectangle copies and metafiles, with the pixel rules
-// of Windows GDI (CanvasRaster.h): aliased, exact integer geometry, lines without their last pixel,
-// filled areas without their right and bottom edges. Colours are Windows colour values
+// A Windows-style canvas over a picture in memory (a QImage): pen, brush and font, lines, polygons,
+// rectangles, ellipses, text, pixels, rectangle copies and metafiles, with the pixel rules of Windows
+// GDI (CanvasRaster.h): aliased, exact integer geometry, lines without their last pixel, filled
+// areas without their right and bottom edges. Colours are Windows colour values
 // R + G*256 + B*65536; a value with the top bit set names a system colour (SystemFarben.h).
 //
 // The canvas draws into 24-bit pictures (BGR888, the picture of TPixelGraphic, and RGB888), 32-bit
@@ -26,7 +26,7 @@ struct TPoint {
     bool operator==(const TPoint&) const = default;
 };
 
-// A rectangle of the class library: Right and Bottom lie just outside it.
+// Right and Bottom lie just outside the rectangle, as in Windows.
 struct TRect {
     int32_t Left = 0;
     int32_t Top = 0;
@@ -79,7 +79,7 @@ public:
 
     TPen Pen;
     TBrush Brush;
-    TFont Font; // assigned by value, as the class library's Font.Assign does
+    TFont Font; // a copy: a later change of the source font does not reach the canvas
     TPoint PenPos;
     TPolyFillMode PolyFillMode = pfAlternate;
     // GDI's clip region: when set, only its pixels are drawn (CanvasRaster.h); none, the whole picture.

@@ -57,6 +57,29 @@ bool MonoBit(const uint8_t* zeile, int32_t x, QImage::Format f) {
     uint8_t b = zeile[x >> 3];
     return f == QImage::Format_Mono ? (b >> (7 - (x & 7))) & 1 : (b >> (x & 7)) & 1;
 }
+
+// The colour value of pixel x of a row in a format that FormatUnterstuetzt accepts; `palette` is a
+// mono picture's two entries.
+int32_t PixelDekodieren(const uint8_t* zeile, int32_t x, QImage::Format f, const uint32_t palette[2]) {
+    switch (f) {
+    case QImage::Format_BGR888: {
+        const uint8_t* p = zeile + 3 * int64_t(x);
+        return p[2] | (p[1] << 8) | (p[0] << 16);
+    }
+    case QImage::Format_RGB888: {
+        const uint8_t* p = zeile + 3 * int64_t(x);
+        return p[0] | (p[1] << 8) | (p[2] << 16);
+    }
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+        return ArgbZuFarbe(palette[MonoBit(zeile, x, f) ? 1 : 0]);
+    default: {
+        uint32_t v;
+        std::memcpy(&v, zeile + 4 * int64_t(x), 4);
+        return ArgbZuFarbe(v);
+    }
+    }
+}
 } // namespace
 
 bool FormatUnterstuetzt(QImage::Format f) {
@@ -65,32 +88,11 @@ bool FormatUnterstuetzt(QImage::Format f) {
 
 int32_t BildPixelLesen(const QImage& bild, int32_t x, int32_t y) {
     if (x < 0 || y < 0 || x >= bild.width() || y >= bild.height()) return -1;
-    const uint8_t* z = bild.constScanLine(y);
-    switch (bild.format()) {
-    case QImage::Format_BGR888: {
-        const uint8_t* p = z + 3 * int64_t(x);
-        return p[2] | (p[1] << 8) | (p[0] << 16);
-    }
-    case QImage::Format_RGB888: {
-        const uint8_t* p = z + 3 * int64_t(x);
-        return p[0] | (p[1] << 8) | (p[2] << 16);
-    }
-    case QImage::Format_RGB32:
-    case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied: {
-        uint32_t v;
-        std::memcpy(&v, z + 4 * int64_t(x), 4);
-        return ArgbZuFarbe(v);
-    }
-    case QImage::Format_Mono:
-    case QImage::Format_MonoLSB: {
-        uint32_t palette[2];
-        MonoPalette(bild, palette);
-        return ArgbZuFarbe(palette[MonoBit(z, x, bild.format()) ? 1 : 0]);
-    }
-    default:
-        return ArgbZuFarbe(bild.pixel(x, y));
-    }
+    const QImage::Format f = bild.format();
+    if (!FormatUnterstuetzt(f)) return ArgbZuFarbe(bild.pixel(x, y));
+    uint32_t palette[2] = {};
+    if (IstMono(f)) MonoPalette(bild, palette);
+    return PixelDekodieren(bild.constScanLine(y), x, f, palette);
 }
 
 TRasterZiel::TRasterZiel(QImage& bild, const TKlippBereich* klipp) : format_(bild.format()), klipp_(klipp) {
@@ -183,25 +185,7 @@ void TRasterZiel::Punkt(int64_t x, int64_t y, const TFarbCode& c) {
 }
 
 int32_t TRasterZiel::Lesen(int32_t x, int32_t y) const {
-    const uint8_t* z = bits_ + y * zeile_;
-    switch (format_) {
-    case QImage::Format_BGR888: {
-        const uint8_t* p = z + 3 * int64_t(x);
-        return p[2] | (p[1] << 8) | (p[0] << 16);
-    }
-    case QImage::Format_RGB888: {
-        const uint8_t* p = z + 3 * int64_t(x);
-        return p[0] | (p[1] << 8) | (p[2] << 16);
-    }
-    case QImage::Format_Mono:
-    case QImage::Format_MonoLSB:
-        return ArgbZuFarbe(palette_[MonoBit(z, x, format_) ? 1 : 0]);
-    default: {
-        uint32_t v;
-        std::memcpy(&v, z + 4 * int64_t(x), 4);
-        return ArgbZuFarbe(v);
-    }
-    }
+    return PixelDekodieren(bits_ + y * zeile_, x, format_, palette_);
 }
 
 void RasterLinie(TRasterZiel& z, TPoint a, TPoint b, const TFarbCode& c) {

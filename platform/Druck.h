@@ -1,7 +1,7 @@
 #pragma once
-// Printing: the class library's printer object and print dialog, and the image-printing unit that
-// sends a device-independent bitmap to the printer, over Qt's print support. With no printer
-// installed, the print dialog offers printing into a PDF file.
+// Printing over Qt's print support: the printer and its dialog, and sending a device-independent
+// bitmap to the printer, scaled or at a position. With no printer installed, the print dialog offers
+// printing into a PDF file.
 //
 // The printer's device pixels are its resolution's; the printable area is the page less the
 // printer's margins, and drawing coordinates count from the printable area's top-left corner.

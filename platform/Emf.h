@@ -1,8 +1,8 @@
 #pragma once
-// The metafile of the class library, for enhanced metafiles (EMF) and Windows metafiles (WMF, with
-// or without the placeable header): loading from a file with a check of its structure, the picture's
-// size, and a player of our own that draws it stretched into a rectangle of a canvas
-// (TCanvas::StretchDraw) with the canvas's pixel rules (EmfGeraet.h).
+// Metafiles, enhanced (EMF) and Windows (WMF, with or without the placeable header): loading from a
+// file with a check of its structure, the picture's size, and a player of our own that draws it
+// stretched into a rectangle of a canvas (TCanvas::StretchDraw) with the canvas's pixel rules
+// (EmfGeraet.h).
 //
 // The player draws what drawing programs write: paths of lines and Béziers (filled, stroked, as clip),
 // polygons and lines in 16 and 32 bits, rectangles, rounded rectangles, ellipses, arcs, chords, pies,

@@ -1,6 +1,6 @@
 #pragma once
-// The failures of the class library, as exceptions. Messages are UTF-8 and, like the class library's
-// own run-time error texts, German.
+// The program's failures as exceptions. Their messages are UTF-8 and German, like the titles and
+// buttons of the message dialog (Meldungen.h).
 #include <stdexcept>
 #include <string>
 

@@ -17,7 +17,7 @@ public:
                            const std::string& vorgabe) const;
     // The value as a decimal integer (StrToInt); the default when missing or not an integer.
     int ReadInteger(const std::string& section, const std::string& key, int vorgabe) const;
-    // "1"/"0" as the class library writes them; other integers count as True when non-zero.
+    // "1" and "0" as WriteBool writes them; any other non-zero integer counts as True as well.
     bool ReadBool(const std::string& section, const std::string& key, bool vorgabe) const;
     bool ValueExists(const std::string& section, const std::string& key) const;
 

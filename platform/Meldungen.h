@@ -1,7 +1,7 @@
 #pragma once
-// Questions and notices to the user, and the file dialogs: the platform's message box (titled by the
-// caller, with the system's buttons), the class library's message dialog (its title and buttons are
-// the library's own, German), and the open and save dialogs of picture files with their filter lists.
+// Questions and notices to the user, and the file dialogs: the message box (titled by the caller,
+// with the system's buttons), the message dialog (German title and buttons of its own), and the open
+// and save dialogs of picture files with their filter lists.
 //
 // Each kind is shown through one replaceable call: a test sets the answer hook, which then receives
 // what would have been shown and answers in the user's place. Texts are UTF-8.
@@ -12,12 +12,12 @@
 
 class QWidget;
 
-// The answers (the class library's modal results).
+// The answers, numbered as Windows numbers a dialog's result.
 enum TModalResult : int32_t { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
 
 enum TMeldungsKnoepfe { mkOK, mkOKAbbrechen, mkJaNein, mkJaNeinAbbrechen };
 enum TMeldungsSymbol { msKeins, msFrage, msInformation, msWarnung, msFehler };
-// The class library's message dialog kinds; each gives the dialog its title and symbol.
+// The kinds of the message dialog; each brings its own title and symbol.
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
 
 struct TMeldung {
@@ -25,7 +25,7 @@ struct TMeldung {
     std::string Titel;
     TMeldungsKnoepfe Knoepfe = mkOK;
     TMeldungsSymbol Symbol = msKeins;
-    bool Bibliothek = false; // a message dialog of the class library (German buttons)
+    bool Bibliothek = false; // a message dialog (MessageDlg, German buttons), not a message box
 };
 
 // When set, answers every message in the user's place (tests); the result is one of TModalResult.
@@ -38,8 +38,7 @@ QWidget* MeldungsFenster();
 // the box counts as Cancel where there is one, else as the only button).
 int32_t MessageBox(const std::string& Text, const std::string& Titel, TMeldungsKnoepfe Knoepfe,
                    TMeldungsSymbol Symbol);
-// The class library's message dialog: its title follows the kind ("Warnung", "Fehler", "Information",
-// "Bestätigen").
+// The message dialog, titled by its kind ("Warnung", "Fehler", "Information", "Bestätigen").
 int32_t MessageDlg(const std::string& Text, TMsgDlgType Art, TMeldungsKnoepfe Knoepfe);
 
 // A file dialog of the image component: the file name (a path) is preset and returned, the filter

@@ -11,7 +11,7 @@ std::deque<std::unique_ptr<TFont>>& Register() {
     return r;
 }
 
-// MulDiv of the class library: a * b / c rounded to the nearest, halves away from zero.
+// Windows' MulDiv: a * b / c rounded to the nearest, halves away from zero.
 int32_t MulDiv(int64_t a, int64_t b, int64_t c) {
     int64_t p = a * b;
     int64_t q = (p >= 0 ? p + c / 2 : p - c / 2) / c;

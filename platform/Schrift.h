@@ -1,8 +1,8 @@
 #pragma once
-// Font objects of the class library: plain data (typeface name in Windows-1252, height, size, style,
-// colour), kept in a registry for the whole run. The settings record refers to them by 32-bit handles
-// (0 = none); handles are never reused and objects are never freed before the program ends, since
-// backups and the other settings copies may still refer to them.
+// Font objects: plain data (typeface name in Windows-1252, height, size, style, colour), kept in a
+// registry for the whole run. The settings record refers to them by 32-bit handles (0 = none);
+// handles are never reused and objects are never freed before the program ends, since backups and
+// the other settings copies may still refer to them.
 #include <cstdint>
 #include <string>
 
@@ -10,20 +10,20 @@ constexpr int BildschirmPPI = 96; // pixels per inch of the screen the font size
 
 enum TFontStyleBit : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 
-// Windows colour values of the class library; a value with the top bit set names a system colour.
+// Windows colour values (R + G*256 + B*65536); a value with the top bit set names a system colour.
 constexpr int32_t clBlack = 0x000000;
 constexpr int32_t clWhite = 0xFFFFFF;
 constexpr int32_t clRed = 0x0000FF;
 constexpr int32_t clWindowText = int32_t(0x80000008u);
 
 struct TFont {
-    std::string Name = "MS Sans Serif"; // the class library's default typeface
+    std::string Name = "MS Sans Serif"; // the default typeface of Windows dialogs
     int32_t Height = -11;               // negative: character height without internal leading, pixels
     int32_t Size = 8;                   // points at BildschirmPPI
     uint8_t Style = 0;                  // TFontStyleBit
     int32_t Color = clWindowText;
 
-    // Size and Height are two views of one value, as in the class library.
+    // Size and Height are two views of one value: setting either sets the other.
     void SetSize(int32_t punkte);
     void SetHeight(int32_t pixel);
 };

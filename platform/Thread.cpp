@@ -1,3 +1,28 @@
+// Threads, main-thread calls and the ticker over Qt.
+//
+// The life of a TThread. The object belongs to the main thread; Execute runs on a std::thread of its
+// own, which shares only a Zustand record with the object, so that it may outlive it. Each step is
+// one function:
+//
+//   created  --Start------------------> running   Execute, with its Synchronize calls
+//   running  --Laufen-----------------> ending    Execute has returned; the end call
+//                                                 EndeAufHauptThread runs on the main thread
+//                                                 (OnTerminate, then FreeOnTerminate's delete) while
+//                                                 the thread waits for it
+//   ending   --Nachlaufen-------------> tail      the thread marks the record as over and returns;
+//                                                 it calls into Qt only to wake a main thread that
+//                                                 waits in Verbinden
+//   tail     --Verbinden--------------> over      joined (a thread handed on: NachlaeuferVerbinden)
+//
+// The object may go in any state; Abbauen decides what becomes of its std::thread:
+//   - deleted by the end call (FreeOnTerminate, or OnTerminate deleting it): the thread is handed to
+//     the finishing threads (NachlaufUebergeben); the main thread joins them at the next start and,
+//     at the latest, as the application object goes, so none of them outlives it;
+//   - deleted on the thread itself (also the end call without an application object): detached;
+//   - deleted anywhere else while it runs: Terminate, then Verbinden (serving its Synchronize calls).
+// The object's own flags: gestartet (Start has run), imEnde (its end call is running),
+// geloeschtMelder (where the end call learns that it was deleted), imAbbau (its destructor waits for
+// it, so the end call must not delete it).
 #include "platform/Thread.h"
 
 #include "platform/Fehler.h"
@@ -16,9 +41,60 @@
 #include <unistd.h>
 #include <vector>
 
+#if defined(__SANITIZE_THREAD__)
+#define ORBI_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ORBI_THREAD_SANITIZER 1
+#endif
+#endif
+#ifdef ORBI_THREAD_SANITIZER
+#include <sanitizer/tsan_interface.h>
+#endif
+
 void (*ThreadNachlaufHaken)() = nullptr;
 
 namespace {
+
+// Qt carries a call to the main thread (and a blocking one back) through locks of its own, which
+// ThreadSanitizer cannot see, as Qt is not built for it. These two tell it instead: what a thread did
+// before Abgeben on a mark comes before what another does after Annehmen on it. Empty otherwise.
+void Abgeben(const void* marke) {
+#ifdef ORBI_THREAD_SANITIZER
+    __tsan_release(const_cast<void*>(marke));
+#else
+    (void)marke;
+#endif
+}
+
+void Annehmen(const void* marke) {
+#ifdef ORBI_THREAD_SANITIZER
+    __tsan_acquire(const_cast<void*>(marke));
+#else
+    (void)marke;
+#endif
+}
+
+// A call as it is given to Qt for the main thread. Qt copies it on the calling thread and frees its
+// copy on either side, so a copy marks itself once it is made, and the call takes that mark on
+// arrival and gives it back when done; the copy takes it again as it goes. A caller that waits for
+// the call names a mark of its own, Fertig, which the call gives last.
+template <class F>
+struct TUebergabe {
+    TUebergabe(const void* fertig, F aufruf) : Fertig(fertig), Aufruf(std::move(aufruf)) {}
+    TUebergabe(TUebergabe&& u) : Fertig(u.Fertig), Aufruf(std::move(u.Aufruf)) { Abgeben(this); }
+    TUebergabe& operator=(TUebergabe&&) = delete;
+    ~TUebergabe() { Annehmen(this); }
+    void operator()() {
+        Annehmen(this);
+        Aufruf();
+        const void* fertig = Fertig;
+        Abgeben(this);
+        if (fertig) Abgeben(fertig);
+    }
+    const void* Fertig;
+    F Aufruf;
+};
 
 // The thread that loaded the program: the main thread while no application object exists.
 const std::thread::id startThread = std::this_thread::get_id();
@@ -37,8 +113,7 @@ QCoreApplication* App() {
 // A posted no-op wakes the main thread from its wait for events (WaitFor).
 void HauptThreadWecken() {
     if (QCoreApplication* a = App())
-        QMetaObject::invokeMethod(
-            a, [] {}, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(a, TUebergabe(nullptr, [] {}), Qt::QueuedConnection);
 }
 
 int NiceAbstand(TThreadPriority p) {
@@ -70,20 +145,19 @@ void Synchronize(const std::function<void()>& f) {
     const std::thread::id aufrufer = std::this_thread::get_id();
     std::exception_ptr fehler;
     bool gelaufen = false;
+    auto aufruf = [&] {
+        gelaufen = true;
+        synchronisierendeThreads.push_back(aufrufer);
+        try {
+            f();
+        } catch (...) {
+            fehler = std::current_exception();
+        }
+        synchronisierendeThreads.pop_back();
+    };
     // The blocking call hands f over and back through a semaphore, so what f wrote is visible here.
-    bool angenommen = QMetaObject::invokeMethod(
-        a,
-        [&] {
-            gelaufen = true;
-            synchronisierendeThreads.push_back(aufrufer);
-            try {
-                f();
-            } catch (...) {
-                fehler = std::current_exception();
-            }
-            synchronisierendeThreads.pop_back();
-        },
-        Qt::BlockingQueuedConnection);
+    bool angenommen = QMetaObject::invokeMethod(a, TUebergabe(&fehler, aufruf), Qt::BlockingQueuedConnection);
+    Annehmen(&fehler);
     // A call that the application dropped unrun (it was shutting down) releases us as well.
     if (!angenommen || !gelaufen) throw Exception("Der Hauptthread nimmt keine Aufrufe mehr an");
     if (fehler) std::rethrow_exception(fehler);
@@ -102,7 +176,7 @@ void Queue(const std::function<void()>& f) {
         aufruf();
         return;
     }
-    QMetaObject::invokeMethod(a, aufruf, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(a, TUebergabe(nullptr, aufruf), Qt::QueuedConnection);
 }
 
 void ProcessMessages() {
@@ -143,35 +217,13 @@ void AusnahmeMelden(std::exception_ptr fehler) {
 }
 
 // ---------------------------------------------------------------------------------------------------
-//
-// The life of a TThread. The object belongs to the main thread; Execute runs on a std::thread of its
-// own, which shares only a Zustand record with the object, so that it may outlive it.
-//
-//   created  --Start------------------> running   Execute, with its Synchronize calls
-//   running  --Execute returns--------> ending    the end call EndeAufHauptThread runs on the main
-//                                                 thread (OnTerminate, then FreeOnTerminate's delete)
-//                                                 while the thread waits for it
-//   ending   --the end call returns---> tail      Nachlaufen: the thread marks the record as over
-//                                                 and returns; it calls into Qt only to wake a main
-//                                                 thread that waits in Warten
-//   tail     --joined-----------------> over
-//
-// The object may go in any state; Abbauen decides what becomes of its std::thread:
-//   - deleted by the end call (FreeOnTerminate, or OnTerminate deleting it): the thread is handed to
-//     the finishing threads (NachlaufUebergeben); the main thread joins them at the next start and,
-//     at the latest, as the application object goes, so none of them outlives it;
-//   - deleted on the thread itself (also the end call without an application object): detached;
-//   - deleted anywhere else while it runs: Terminate, wait (serving its Synchronize calls), join.
-// The object's own flags: gestartet (Start has run), imEnde (its end call is running),
-// geloeschtMelder (where the end call learns that it was deleted), imAbbau (its destructor waits for
-// it, so the end call must not delete it).
 
 namespace {
 // What the running thread shares with its object.
 struct Zustand {
     std::atomic<bool> beendet{false}; // the tail has run; set under sperre
     std::mutex sperre;                // guards beendet's writing and everything below
-    bool wartet = false;              // the main thread waits in Warten and wants to be woken
+    bool wartet = false;              // the main thread waits in Verbinden and wants to be woken
     std::thread::id id;               // the running thread, set by itself (the std::thread later)
     pid_t tid = 0;                    // the kernel's id of the running thread, 0 before its start
     int grundNice = 0;                // the nice value it started with
@@ -240,7 +292,7 @@ void Nachlaufen(Zustand& z) {
         z.beendet.store(true);
         wecken = z.wartet;
     }
-    // A main thread in Warten joins this thread next, so the application outlives this call.
+    // A main thread in Verbinden joins this thread next, so the application outlives this call.
     if (wecken) HauptThreadWecken();
 }
 
@@ -307,8 +359,7 @@ void TThread::Abbauen() {
         qFatal("Ein Thread wird gelöscht, während er auf den Hauptthread wartet");
     innen_->imAbbau = true;
     Terminate();
-    Warten();
-    innen_->faden.join();
+    Verbinden();
 }
 
 void TThread::SetPriority(TThreadPriority p) {
@@ -376,19 +427,23 @@ void TThread::EndeAufHauptThread() {
     innen_->imEnde = false;
 }
 
-void TThread::Warten() {
-    if (!IstHauptThread() || !App()) return; // the join blocks; the main thread serves the calls
-    Zustand& z = *innen_->zustand;
-    {
+void TThread::Verbinden() {
+    // On the main thread the thread's Synchronize calls are served until its tail is over, so that
+    // the join below is short; elsewhere the join itself waits.
+    if (IstHauptThread() && App()) {
+        Zustand& z = *innen_->zustand;
+        {
+            std::lock_guard<std::mutex> sperre(z.sperre);
+            z.wartet = true;
+        }
+        while (!z.beendet.load()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::ExcludeUserInputEvents |
+                                            QEventLoop::WaitForMoreEvents);
+        }
         std::lock_guard<std::mutex> sperre(z.sperre);
-        z.wartet = true;
+        z.wartet = false;
     }
-    while (!z.beendet.load()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::ExcludeUserInputEvents |
-                                        QEventLoop::WaitForMoreEvents);
-    }
-    std::lock_guard<std::mutex> sperre(z.sperre);
-    z.wartet = false;
+    innen_->faden.join();
 }
 
 void TThread::WaitFor() {
@@ -403,8 +458,7 @@ void TThread::WaitFor() {
     const auto& s = synchronisierendeThreads;
     if (IstHauptThread() && std::find(s.begin(), s.end(), id) != s.end())
         throw Exception("Ein Thread kann nicht erwartet werden, während er auf den Hauptthread wartet");
-    Warten();
-    innen_->faden.join();
+    Verbinden();
 }
 
 // ---------------------------------------------------------------------------------------------------

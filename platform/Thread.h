@@ -1,5 +1,6 @@
 #pragma once
-// Threads of the class library's shape, main-thread synchronisation and the 50 ms ticker, over Qt.
+// Threads with an Execute to override, an end handler and FreeOnTerminate, main-thread synchronisation
+// and the 50 ms ticker, over Qt.
 // The main thread is the thread of the application object; without one, the thread that loaded the
 // program counts as the main thread and synchronised calls run directly where they are made.
 #include <atomic>
@@ -20,7 +21,7 @@ void Synchronize(const std::function<void()>& f);
 // AusnahmeMelden.
 void Queue(const std::function<void()>& f);
 bool IstHauptThread();
-// Lets the main thread handle waiting events (the class library's ProcessMessages).
+// Lets the main thread handle waiting events.
 void ProcessMessages();
 
 // The one place for exceptions that leave main-thread code with no caller to take them: a queued
@@ -39,8 +40,8 @@ class TThread {
 public:
     // createSuspended False: the thread starts by itself at the main thread's next turn of its event
     // loop, so that the creator can still set FreeOnTerminate, OnTerminate and the priority before
-    // Execute begins (as the class library starts a thread only after its construction). Start()
-    // starts it at once.
+    // Execute begins (a constructor cannot start the thread itself: the derived part is not built
+    // yet). Start() starts it at once.
     explicit TThread(bool createSuspended);
     // A thread still running is asked to terminate and waited for (WaitFor). A derived class whose
     // Execute uses its own members must do that in its own destructor, before they go.
@@ -92,7 +93,7 @@ private:
     void Laufen();
     void EndeAufHauptThread();
     void Abbauen();
-    void Warten();
+    void Verbinden();
 };
 
 // The 50 ms ticker in place of the thread timer component: OnTimer runs on the main thread every

@@ -170,7 +170,7 @@ std::string FloatToStrFixed(double x, int dezimalen) {
         std::from_chars(expText.data() + 1, expText.data() + expText.size(), exponent);
         if (expNegativ) exponent = -exponent;
         if (exponent >= 18) {
-            // More integer digits than the 18 of the format: scientific form, as the class library.
+            // More integer digits than the format's 18: written in scientific form instead.
             std::string wissenschaftlich(sci);
             wissenschaftlich[wissenschaftlich.find('e')] = 'E';
             return (x < 0 ? "-" : "") + wissenschaftlich;

@@ -24,9 +24,9 @@ bool TextZuDouble(std::string_view text, double& wert);
 double StrToFloat(std::string_view text);
 
 // Fixed-point text with `dezimalen` digits after the point (0 to 18): '.' as the decimal point, a
-// leading minus for negatives, no thousands separators. Like the class library's fixed format of
-// 18 significant digits, the value is first taken to 18 significant digits and then rounded to the
-// decimals with halves away from zero (0.125 with two decimals reads 0.13, 2.5 with none reads 3).
+// leading minus for negatives, no thousands separators. The value is first rounded to 18 significant
+// digits, the precision of the format, and only then to the decimals, halves away from zero (0.125
+// with two decimals reads 0.13, 2.5 with none reads 3).
 // A result that shows only zeros has no minus. A value of 10^18 or more has more integer digits
 // than the format holds and is written in scientific form ("1.00000000000000000E+20"). Not finite:
 // "NAN", "INF", "-INF".

@@ -1,7 +1,7 @@
 #pragma once
 // Printing: the whole map on one page, scaled to the printable area ("Adapt to print area") or at
 // one map pixel per printer pixel ("Original size"), centred or not, portrait or landscape. The
-// dialog "Print map" shows a preview of the page with the map placed as it will be printed.
+// dialog "Print map" previews the page as the printer will get it.
 #include "platform/PGImage.h"
 
 #include <QDialog>
@@ -14,7 +14,7 @@ class QCheckBox;
 class QGroupBox;
 class QPushButton;
 
-// A radio group of the class library: a framed box of choices with the index of the chosen one.
+// A framed box of exclusive choices that answers with the index of the chosen one.
 class TRadioGroup {
 public:
     TRadioGroup(QWidget* eltern, const char* titel, std::initializer_list<const char*> eintraege, int x,

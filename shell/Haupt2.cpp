@@ -486,8 +486,7 @@ void THauptFenster::FormCreate(bool Starten) {
     try {
         ProgrammStarten();
     } catch (...) {
-        // As the class library does for a failure while a form is created: the message, and the
-        // window stays. The splash does not stay over it.
+        // A failed start-up is told and the window stays open, without the splash over the message.
         StartbildSchliessen();
         StartFehlerMerken(std::current_exception());
         AusnahmeMelden(std::current_exception());

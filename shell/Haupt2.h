@@ -159,6 +159,6 @@ private:
 // The main window (the first form of the program).
 extern THauptFenster* HauptFenster;
 
-// Runs an event handler: a failure it raises reaches the user's message box (the class library's
-// default handler) instead of leaving the event loop.
+// Runs an event handler: a failure it raises is shown in a message box (through AusnahmeMelden)
+// instead of leaving the event loop.
 void Ereignis(const std::function<void()>& handler);

@@ -2,8 +2,8 @@
 // The map view and the window layout. The main window keeps the whole computed map (up to 50000 by
 // 50000 pixels) in one scrolling view, HauptPGImage, and shows the visible part through a second,
 // smaller view laid exactly over its client area, HauptPGImageBuffer: only that copy is painted and
-// takes the mouse. Here: the two views' geometry, the copy of the visible part and its update after a
-// scroll, the layout of tool bar, view and status line, the size and quality boxes and the fit and
+// takes the mouse. Here: the geometry of both views, the copy of the visible part after each scroll,
+// where the tool bar, the view and the status line go, the size and quality boxes, and the fit and
 // world-map buttons.
 #include "model/Einstellungen.h"
 #include "model/Zustand.h"
@@ -63,7 +63,8 @@ void StatusleisteNeuAnordnen();
 void WerkzeugleisteZeigen();
 void AnsichtAnordnen();
 
-// Whether the main view needs a horizontal or vertical scroll bar for the current map size.
+// Whether the current map needs the main view's horizontal (vertical) scroll bar; a bar in one
+// direction takes room from the other.
 bool HorzScrollNoetig();
 bool VertScrollNoetig();
 // The margins of a map smaller than the view, centred in it (negative when the map is larger).

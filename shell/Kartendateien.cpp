@@ -2,6 +2,7 @@
 
 #include "compute/Berechnung.h"
 #include "compute/KartenZeichnenInfo.h"
+#include "dialogs/KartentypVorgaben.h"
 #include "model/Ausschnitt.h"
 #include "model/Hilfen.h"
 #include "model/Zustand.h"
@@ -30,10 +31,6 @@ bool Ersetzen(const std::string& name) {
     return MessageDlg("Should the existing file " + name + " be replaced ?", mtWarning, mkJaNein) == mrYes;
 }
 
-void SchriftSichernRef(TReferenz font, TSchriftDaten& daten) {
-    const TFont* f = SchriftHolen(font);
-    SchriftSichern(f ? *f : TFont(), daten);
-}
 
 // Writes the picture and the settings file under a name, both through temporaries that replace the
 // old pair together once both are complete: a failure at any point leaves the old pair. The current
@@ -42,9 +39,9 @@ void SchriftSichernRef(TReferenz font, TSchriftDaten& daten) {
 void PaarSchreiben(const std::string& ordner, const std::string& name, const std::string& endung,
                    int32_t formatIndex) {
     TKartenEinstellungen e = AktuelleEinstellungen;
-    SchriftSichernRef(e.GradTextSchrift, e.GradTextSchriftDaten);
-    SchriftSichernRef(e.StadtSchriftGross, e.StadtSchriftGrossDaten);
-    SchriftSichernRef(e.StadtSchriftKlein, e.StadtSchriftKleinDaten);
+    SchriftSichern(e.GradTextSchrift, e.GradTextSchriftDaten);
+    SchriftSichern(e.StadtSchriftGross, e.StadtSchriftGrossDaten);
+    SchriftSichern(e.StadtSchriftKlein, e.StadtSchriftKleinDaten);
     e.BildEndung.Setzen(endung);
     e.BildFormat = formatIndex;
 
@@ -111,25 +108,6 @@ bool SpeichernAbfragen() {
     }
 }
 
-void SchriftSichern(const TFont& Font, TSchriftDaten& Daten) {
-    Daten.Name.Setzen(Font.Name);
-    Daten.Height = Font.Height;
-    Daten.Size = Font.Size;
-    Daten.Color = Font.Color;
-    Daten.Style = Font.Style;
-}
-
-void SchriftErzeugen(TReferenz& Font, const TSchriftDaten& Daten) {
-    TFont f;
-    f.Name = Daten.Name.Text();
-    if (Daten.Height >= 1)
-        f.SetHeight(Daten.Height);
-    else
-        f.SetSize(Daten.Size);
-    f.Color = Daten.Color;
-    f.Style = Daten.Style;
-    Font = SchriftNeu(f);
-}
 
 void BildFormatVorBerechnungPruefen() {
     static std::string gemeldet;

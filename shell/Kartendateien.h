@@ -1,15 +1,11 @@
 #pragma once
-// Map files: a map lives on disk as a pair of files in one folder with one base name, the picture in
-// the format its extension names and the settings file ".OBL" with the whole map description (one
-// settings record). Saving writes both; opening reads only the settings file (the user picks the
-// picture) and the map is then computed anew.
+// Map files. A saved map is two files of one base name side by side: the picture, in the format of
+// its extension, and the settings file ".OBL" that holds the settings record. The user opens a map by
+// its picture, but only the settings file is read: the map is computed again from it.
 //
 // The pair is written through temporary files that replace the old pair only once both are complete,
 // so a failed save leaves the files as they were. The map's name, folder, extension and format index
 // change only when a save or an open has succeeded.
-#include "model/Einstellungen.h"
-#include "platform/Schrift.h"
-
 #include <string>
 
 // Whether the map's name has been confirmed as the user's in this run: opened, loaded or saved under
@@ -26,10 +22,6 @@ std::string EinstellungsDateiPfad();
 // been saved. Cancel, and Yes with the save not done, give False.
 bool SpeichernAbfragen();
 
-// A font object into its record and a record into a new font object (which the record then refers
-// to; the old one stays alive for the other copies that may still refer to it).
-void SchriftSichern(const TFont& Font, TSchriftDaten& Daten);
-void SchriftErzeugen(TReferenz& Font, const TSchriftDaten& Daten);
 
 // Before a main map is computed: when the picture format of the current name cannot hold a map of
 // the current size, says so now rather than at the save after a long computation (once for each

@@ -1,8 +1,8 @@
 #pragma once
-// The status line: the geographic position under the mouse pointer while it moves over the map, or,
-// after the first map of a run, a hint typed into the panel character by character that alternates
-// between two texts (one character per tick of the 50 ms clock). The pointer's moves also switch the
-// picture view between selecting (over the map outline) and doing nothing (outside it).
+// The status line. Over the map it tells the pointer's longitude and latitude; otherwise, once the
+// first map of a run is shown, it types one of two hints a character per 50 ms tick, and the next
+// time the other. Pointer moves also turn the picture view's selection on inside the map outline and
+// off outside it.
 #include <array>
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
-// The window "Programm beenden": created at start and never shown (the exit question is a message
-// box).
+// The window "Programm beenden". It exists but never shows: the exit question is asked in a message
+// box.
 #include <QDialog>
 
 class QLabel;

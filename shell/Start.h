@@ -1,7 +1,7 @@
 #pragma once
-// Start-up and exit: the program's forms, the run-time map view, the start-up sequence that loads the
-// data and starts the first map, the splash and the about box (one window), help, the window
-// settings file "Orbilith.INI" and the exit with its save question.
+// Start-up and exit: creating the forms and the map view, loading the data and starting the first
+// map, the splash and the about box (one window), help, the window settings file "Orbilith.INI", and
+// the exit with its save question.
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -39,7 +39,7 @@ void Hilfe(int32_t Kontext);
 void HilfeInhalt();
 
 void ProgrammInfoAnlegen();
-// The info window as the splash (False) or as the modal about box (True).
+// AlsInfo: the modal about box; otherwise the splash.
 void ProgrammInfoZeigen(bool AlsInfo);
 void ProgrammInfoFreigeben();
 void StartbildZeigen();

@@ -1,8 +1,7 @@
 #pragma once
-// The edge-move buttons: with "Pan Controls" checked, 24 small arrow buttons lie over the map
-// picture, six at each edge. Each moves one border of the extent outward or inward by 1, 5 or 20
-// pixels at the map's present scale and grows or shrinks the picture by as many pixels, so that the
-// scale stays; then the map is computed anew.
+// The edge-move buttons: while "Pan Controls" is checked, six arrows sit on each edge of the map.
+// One pushes its border out or pulls it in by 1, 5 or 20 pixels' worth of degrees and makes the
+// picture that many pixels larger or smaller, so the scale is kept, and the map is computed again.
 //
 // Edge 0 is the top (LatMin, the northern border: latitudes grow southward), 1 the bottom (LatMax),
 // 2 the right (LonMax), 3 the left (LonMin). Direction 0 moves outward, 1 inward.

@@ -1,9 +1,8 @@
 #pragma once
-// The work picture of the anti-aliased drawing: a 24-bit picture in memory that the canvas draws into
-// and copies from (DC) and that the program reads and writes byte by byte through a table of row
-// addresses. Row 0 is the top row; pixel (x, y) is the three bytes Rows[y] + 3x in the order blue,
-// green, red; each row is padded to a multiple of 4 bytes, as a device-independent bitmap is. A new
-// picture is black.
+// The anti-aliased drawing's scratch picture: 24 bits in memory, drawn into and copied from through
+// its canvas (DC), and walked byte by byte through Rows. Row 0 is the top; pixel (x, y) starts at
+// Rows[y] + 3x, blue first; rows are padded to whole 32-bit words, as in a device-independent bitmap.
+// A new picture is black.
 #include "platform/Canvas.h"
 
 #include <QImage>
@@ -20,7 +19,7 @@ public:
     TFastBMP(const TFastBMP&) = delete;
     TFastBMP& operator=(const TFastBMP&) = delete;
 
-    int32_t RowPadding = 0; // Width mod 4: bytes of padding at the end of each row
+    int32_t RowPadding = 0; // Width mod 4, the fill bytes after a row's pixels
     int32_t RowSize = 0;    // 3 Width + RowPadding
     int32_t TotalSize = 0;  // RowSize Height
     int32_t Width = 0;

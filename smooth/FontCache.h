@@ -1,9 +1,9 @@
 #pragma once
-// A store on disk for the character sets of the glyph cache, so that glyphs rendered in one run could
-// serve the next: one pair of files per font in the folder FontCacheOrdner, a ".Hdr" file with the
-// font and the glyph sizes (FontCacheKopf, 2164 bytes, little-endian) and a ".Dat" file with the
-// bytes of the rendered glyphs in character-code order. The store is switched off: FontCacheAktiv is
-// false, and nothing in the program turns it on; the folder is then never made.
+// The glyph cache's sets kept on disk, so that a later run need not render them again: one pair of
+// files per font in the folder FontCacheOrdner, a ".Hdr" file with the font and the glyph sizes
+// (FontCacheKopf, 2164 bytes, little-endian) and a ".Dat" file with the bytes of the rendered glyphs
+// in character-code order. The store is switched off: FontCacheAktiv is false, and nothing in the
+// program turns it on; the folder is then never made.
 #include "platform/Schrift.h"
 
 #include <cstdint>

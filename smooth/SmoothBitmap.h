@@ -1,7 +1,7 @@
 #pragma once
 // A metafile symbol rendered once at its final pixel size with anti-aliased edges: per pixel a colour
-// and a coverage 0..255, found by supersampling. The metafile is drawn enlarged by a factor f on a
-// black and on a red background; a sample counts as covered unless it kept the background in both.
+// and a coverage 0..255, found by supersampling: the metafile is played f times larger over black
+// and over red, and a sample is covered unless both backgrounds show through.
 // Draw blends the symbol onto a canvas by its coverage.
 //
 // The smooth-bitmap file: int32 Width, int32 Height (little-endian), then the colours row by row from
@@ -59,8 +59,7 @@ public:
     void SaveToFile(const std::string& Datei) const;
     // The file's content.
     std::vector<uint8_t> SaveToBytes() const;
-    // Blends the symbol onto the canvas with its top-left pixel at (X, Y); the parts outside the
-    // canvas are left out.
+    // Blends the symbol in with its top-left corner at (X, Y), clipped to the canvas.
     void Draw(TCanvas& Canvas, int32_t X, int32_t Y) const;
 };
 

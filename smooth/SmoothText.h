@@ -1,15 +1,14 @@
 #pragma once
-// Anti-aliased text for the map labels and the label previews. Each character of a font is rendered
-// once, black on white at 16, 8 or 4 times the font's size, and reduced to a glyph of coverage bytes
-// (255 paper, 0 ink). The glyphs of a font form a character set; the sets live in a cache of 1000
-// slots bounded softly by MaxGlyphSpeicher bytes, evicted in round-robin order. A text is composed
-// from its glyphs, blended in the font's colour over the background and copied onto the canvas.
-// Width and height are measured from the same glyphs, so that the callers' layout matches what is
-// drawn.
+// Anti-aliased text for the map labels and the label previews. A character is drawn once per font,
+// black on white 16, 8 or 4 times too large, and shrunk to a glyph of coverage bytes (255 paper, 0
+// ink). A font's glyphs make a character set; up to 1000 sets are cached, kept loosely under
+// MaxGlyphSpeicher bytes and evicted in turn. A text is put together from its glyphs, tinted with the
+// font's colour over what lies beneath and copied onto the canvas. Measuring uses the same glyphs, so
+// a label takes the room that was planned for it.
 //
-// The cache and the text work pictures are program-wide and unlocked: the three text operations must
-// not run on two threads at once (the computation thread draws labels only for main maps, and the
-// map-type editor that uses them on the main thread cannot be open while one is computed).
+// The cache and the text work pictures are shared by the whole program without a lock, so only one
+// thread may use the three text functions at a time. That holds: the computation thread labels main
+// maps only, and the map-type editor, their user on the main thread, cannot be open meanwhile.
 #include "model/Einstellungen.h"
 #include "model/Feld.h"
 #include "platform/Canvas.h"

@@ -1,13 +1,13 @@
 #pragma once
-// Drawing at a multiple f of the map's resolution: copy a part out of the map picture, enlarge it by
-// pixel replication, let a layer draw plain strokes on the enlarged copy, reduce it back with a
-// weighting (a tent at f = 8, a plain mean at every other factor) and put it back. The three bytes of
-// a pixel are treated alike and keep their order.
+// Oversampling for the layers: a part of the map is blown up f times by repeating pixels, the layer
+// draws hard-edged strokes on it, and the part is averaged back down (weighted by a tent at f = 8,
+// evenly at other factors) and returned to the map. The three bytes of a pixel are treated alike.
 #include "platform/PixelGraphic.h"
 
 #include <cstdint>
 
-// w(i, j) = (8 - |i - 4.5| - |j - 4.5|) / 4 for i, j = 1..8: the tent of sum 256 scaled to the sum 64.
+// W[i - 1][j - 1] = 2 - (|i - 4.5| + |j - 4.5|) / 4 for i, j from 1 to 8: a tent whose 64 weights
+// add up to 64, so that a block's weighted sum over f f is its mean.
 struct TTentTable {
     double W[8][8];
 };
@@ -16,9 +16,9 @@ const TTentTable& TentWeights();
 // The weight of sample (i, j), 1..f, of a block: the tent at f = 8, else 1.
 double SampleWeight(int32_t f, int32_t i, int32_t j);
 
-// Copies the rectangle (X, Y, X + part width, Y + part height) of the source into the whole part.
+// Fills the part from the source, its top-left pixel taken from (X, Y).
 void TeilbildHolen(TPixelGraphic& Quelle, TPixelGraphic& Teil, int32_t X, int32_t Y);
-// Copies the whole part into the rectangle (X, Y, X + part width, Y + part height) of the target.
+// Puts the whole part back into the target with its top-left pixel at (X, Y).
 void TeilbildEinsetzen(TPixelGraphic& Teil, TPixelGraphic& Ziel, int32_t X, int32_t Y);
 
 // Each source pixel (x, y), x < W, y < H, fills the f x f block of the target at (x f, y f).

@@ -177,6 +177,51 @@ TEST_F(TVorgabenTest, PresetsAppliedAgainKeepTheirFonts) {
     EXPECT_EQ(AktuelleEinstellungen.StadtSchriftKlein, erste.StadtSchriftKlein);
 }
 
+// A font record and a font object, both ways: the pixel height wins when the record has one, else the
+// point size makes it; each record makes a new object, so copies of the old handle keep their font.
+TEST_F(TVorgabenTest, FontRecordsAndFontObjects) {
+    struct TFall {
+        int32_t Height, Size;
+        int32_t ErwarteteHeight, ErwarteteSize;
+    };
+    for (const TFall& f : {TFall{13, 99, 13, -10}, TFall{0, 10, -13, 10}, TFall{-11, 12, -16, 12}}) {
+        TSchriftDaten d{};
+        d.Name.Setzen("Times New Roman");
+        d.Height = f.Height;
+        d.Size = f.Size;
+        d.Style = fsUnderline;
+        d.Color = 0x123456;
+        const TReferenz alt = AktuelleEinstellungen.GradTextSchrift;
+        TReferenz handle = alt;
+        SchriftErzeugen(handle, d);
+        EXPECT_NE(handle, alt);
+        EXPECT_EQ(SchriftHolen(alt)->Name, "Courier New");
+        const TFont* s = SchriftHolen(handle);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->Name, "Times New Roman");
+        EXPECT_EQ(s->Height, f.ErwarteteHeight) << f.Height;
+        EXPECT_EQ(s->Size, f.ErwarteteSize) << f.Height;
+        EXPECT_EQ(s->Style, fsUnderline);
+        EXPECT_EQ(s->Color, 0x123456);
+
+        TSchriftDaten zurueck{};
+        SchriftSichern(handle, zurueck);
+        EXPECT_EQ(zurueck.Name.Text(), "Times New Roman");
+        EXPECT_EQ(zurueck.Height, f.ErwarteteHeight);
+        EXPECT_EQ(zurueck.Size, f.ErwarteteSize);
+        EXPECT_EQ(zurueck.Style, fsUnderline);
+        EXPECT_EQ(zurueck.Color, 0x123456);
+    }
+    // A handle without an object stores a new font's values.
+    TSchriftDaten d{};
+    SchriftSichern(0, d);
+    const TFont neu;
+    EXPECT_EQ(d.Name.Text(), neu.Name);
+    EXPECT_EQ(d.Height, neu.Height);
+    EXPECT_EQ(d.Size, neu.Size);
+    EXPECT_EQ(d.Color, neu.Color);
+}
+
 // A symbols folder so long that a name does not fit whole into the record: that class keeps its old
 // name (a cut one would name no file), and the user is told once for the folder.
 TEST_F(TVorgabenTest, SymbolNamesTooLongForTheRecordKeepTheOldOnes) {

@@ -20,7 +20,7 @@ TEST(Schrift, WindowsNamesResolveToTheLiberationFonts) {
     const TFall faelle[] = {
         {"Arial", "Liberation Sans"},
         {"arial", "Liberation Sans"},
-        {"MS Sans Serif", "Liberation Sans"}, // the class library's default face
+        {"MS Sans Serif", "Liberation Sans"}, // the default face of a new font
         {"Times New Roman", "Liberation Serif"},
         {"Courier New", "Liberation Mono"},
         {"  Courier New  ", "Liberation Mono"},

@@ -36,6 +36,12 @@ void KeineDaten() {}
 const auto EchterPass = GelaendePaesse.ProPixel;
 std::atomic<bool> passFrei{false};
 
+// What the fixture's terrain pass does. The pass itself is put in before the first computation of a
+// test and taken out after the last, never while a computation thread may read it; only this changes
+// while one runs.
+enum TPassArt { paEcht, paHaengen, paAuslauf };
+std::atomic<TPassArt> passArt{paEcht};
+
 void LangerAuslauf(TBerechnungThread&, TPixelGraphic&, int32_t, bool) {
     while (!passFrei)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -45,6 +51,20 @@ void Haengen(TBerechnungThread& Thread, TPixelGraphic& Bild, int32_t Samples, bo
     while (!Thread.Terminated() && !passFrei)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (!Thread.Terminated()) EchterPass(Thread, Bild, Samples, GitterSchattierung);
+}
+
+void FixturPass(TBerechnungThread& Thread, TPixelGraphic& Bild, int32_t Samples, bool GitterSchattierung) {
+    switch (passArt.load()) {
+    case paHaengen:
+        Haengen(Thread, Bild, Samples, GitterSchattierung);
+        break;
+    case paAuslauf:
+        LangerAuslauf(Thread, Bild, Samples, GitterSchattierung);
+        break;
+    default:
+        EchterPass(Thread, Bild, Samples, GitterSchattierung);
+        break;
+    }
 }
 
 void ZustandZuruecksetzen() {
@@ -79,6 +99,8 @@ std::string DatenProgrammOrdner() {
 
 void THauptfensterTest::SetUp() {
     ZustandZuruecksetzen();
+    passArt = paEcht;
+    GelaendePaesse.ProPixel = &FixturPass;
     std::filesystem::create_directories(Ordner.Unter("Maps"));
     std::filesystem::create_directories(Ordner.Unter("config"));
     setenv("XDG_CONFIG_HOME", Ordner.Unter("config").c_str(), 1);
@@ -113,6 +135,7 @@ void THauptfensterTest::SetUp() {
 void THauptfensterTest::TearDown() {
     PassFreigeben();
     BerechnungAbwarten(true);
+    GelaendePaesse.ProPixel = EchterPass;
     delete H;
     H = nullptr;
     // The forms belonged to the main window.
@@ -189,17 +212,17 @@ void THauptfensterTest::MusterkarteZeigen(int32_t breite, int32_t hoehe) {
 
 void THauptfensterTest::PassAnhalten() {
     passFrei = false;
-    GelaendePaesse.ProPixel = &Haengen;
+    passArt = paHaengen;
 }
 
 void THauptfensterTest::AuslaufVerlaengern() {
     passFrei = false;
-    GelaendePaesse.ProPixel = &LangerAuslauf;
+    passArt = paAuslauf;
 }
 
 void THauptfensterTest::PassFreigeben() {
     passFrei = true;
-    GelaendePaesse.ProPixel = EchterPass;
+    passArt = paEcht;
 }
 
 void THauptfensterTest::AbbruchPlanen() {
