@@ -20,6 +20,7 @@
 #include "shell/Verschiebung.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTimer>
@@ -99,6 +100,9 @@ std::string DatenProgrammOrdner() {
 
 void THauptfensterTest::SetUp() {
     ZustandZuruecksetzen();
+    // Every test starts with the pointer away from the window, wherever the one before left it, since
+    // the status line follows the pointer once a map is shown.
+    QCursor::setPos(QPoint(0, 0));
     passArt = paEcht;
     GelaendePaesse.ProPixel = &FixturPass;
     std::filesystem::create_directories(Ordner.Unter("Maps"));
