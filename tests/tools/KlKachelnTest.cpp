@@ -40,24 +40,19 @@ void TopoArSchreiben(const TTempOrdner& t, const TGitter<int16_t>& kl) {
     t.Schreiben("Topo/TopoAr.bin", roh);
 }
 
-TEST(KlKacheln, ArchiveHaltenDieKachelnUndMeerKachelnFehlen) {
-    EXPECT_TRUE(KachelNurMeer(std::vector<int16_t>(KlKachelZellen, -15000)));
-    EXPECT_FALSE(KachelNurMeer(std::vector<int16_t>(KlKachelZellen, -15001))); // a depression is land
-    EXPECT_FALSE(KachelNurMeer(std::vector<int16_t>(KlKachelZellen, 0)));
-
+TEST(KlKacheln, JedeKachelHatIhrArchiv) {
     TTempOrdner t;
     const TGitter<int16_t> kl = Gitter();
     TopoArSchreiben(t, kl);
-    // An archive of an earlier build for a tile that is open sea now.
+    // A damaged archive of an earlier build is written anew.
     t.Schreiben("Topo/TopoKl5.cpr", std::vector<uint8_t>(10, 0));
 
-    EXPECT_EQ(KlKachelnSchreiben(kl, t.Pfad()), 2);
-    EXPECT_FALSE(std::filesystem::exists(t.Unter("Topo/TopoKl5.cpr")));
-    EXPECT_FALSE(std::filesystem::exists(t.Unter("Topo/TopoKl1.cpr")));
+    EXPECT_EQ(KlKachelnSchreiben(kl, t.Pfad()), 2); // the tiles with land
     {
-        // The program's own expansion gives the tile's cells, north-western cell first.
+        // The program's own expansion gives the tile's cells, north-western cell first, open sea
+        // included.
         TDatenordnerSetzen ordner(t.Pfad());
-        for (int n : {38, 1296}) {
+        for (int n : {1, 5, 38, 1296}) {
             std::vector<int16_t> zellen(KlKachelZellen);
             KachelMitgliedLesen(TopoArchivName(kaKl, n), zellen.data(), KlKachelBytes);
             EXPECT_EQ(zellen, TopoKlKachel(kl, n)) << n;
@@ -98,7 +93,7 @@ TEST(KlKacheln, PruefungFindetFalscheArchive) {
     EXPECT_FALSE(KlKachelnPruefen(t.Pfad()).empty()); // no member under the empty name
 
     std::filesystem::remove(archiv);
-    EXPECT_TRUE(Enthaelt(KlKachelnPruefen(t.Pfad()), "land in tiles without an archive"));
+    EXPECT_TRUE(Enthaelt(KlKachelnPruefen(t.Pfad()), "TopoKl38.cpr: missing"));
 }
 
 } // namespace
