@@ -94,39 +94,47 @@ void GitterMitRelief() {
             TopoFeld(r, c).Hoehe = int16_t((c * 37 + r * 61) % 400 - 100 + ((c / 5 + r / 3) % 2) * 300);
 }
 
-// The largest step between column xl of one tile and column xr of another, over the rows.
+// The mean step between column xl of one tile and column xr of another, over the rows.
 template <typename K>
-int Spaltenstufe(const K& links, int xl, const K& rechts, int xr) {
-    int s = 0;
+double Spaltenstufe(const K& links, int xl, const K& rechts, int xr) {
+    double s = 0;
     for (int y = 1; y <= K::Zeilen; ++y)
-        s = std::max(s, std::abs(links(y, xl) - rechts(y, xr)));
+        s += std::abs(links(y, xl) - rechts(y, xr));
+    return s / K::Zeilen;
+}
+
+// The largest mean step between neighbouring columns of a tile, away from its edges.
+template <typename K>
+double InnereStufe(const K& k) {
+    double s = 0;
+    for (int x = 2; x + 2 <= K::Spalten; ++x)
+        s = std::max(s, Spaltenstufe(k, x, k, x + 1));
     return s;
 }
 
-// The largest step between neighbouring columns inside a tile.
-template <typename K>
-int InnereStufe(const K& k) {
-    int s = 0;
-    for (int x = 1; x < K::Spalten; ++x)
-        s = std::max(s, Spaltenstufe(k, x, k, x + 1));
-    return s;
+// The same for rows, between row y of one tile and row y2 of another.
+double Zeilenstufe(const TTopoKachelKl& oben, int y, const TTopoKachelKl& unten, int y2) {
+    double s = 0;
+    for (int x = 1; x <= 300; ++x)
+        s += std::abs(oben(y, x) - unten(y2, x));
+    return s / 300;
 }
 
 TEST(KachelErsatz, NeighbouringSubstitutesJoinWithoutALine) {
     TDatenOrdner d;
     GitterMitRelief();
     // Tiles 500 and 501 side by side, 537 below 501; 2-minute and 30-second substitutes from the grid.
+    // The steps across their edges are no larger on the mean than those between the columns and rows
+    // inside them.
     TopoKachelErsatz(kaKl, 1, 500, false);
     TopoKachelErsatz(kaKl, 2, 501, false);
     TopoKachelErsatz(kaKl, 3, 537, false);
     const TTopoKachelKl &a = TopoKachelnKl[1], &b = TopoKachelnKl[2], &u = TopoKachelnKl[3];
     EXPECT_LE(Spaltenstufe(a, 300, b, 1), std::max(InnereStufe(a), InnereStufe(b)));
-    int zeilen = 0, naht = 0;
-    for (int x = 1; x <= 300; ++x) {
-        zeilen = std::max({zeilen, std::abs(b(149, x) - b(150, x)), std::abs(u(1, x) - u(2, x))});
-        naht = std::max(naht, std::abs(b(150, x) - u(1, x)));
-    }
-    EXPECT_LE(naht, zeilen);
+    double zeilen = 0;
+    for (int y = 2; y + 2 <= 150; ++y)
+        zeilen = std::max({zeilen, Zeilenstufe(b, y, b, y + 1), Zeilenstufe(u, y, u, y + 1)});
+    EXPECT_LE(Zeilenstufe(b, 150, u, 1), zeilen);
 
     TopoKachelErsatz(kaGr, 1, 500, false);
     TopoKachelErsatz(kaGr, 2, 501, false);
