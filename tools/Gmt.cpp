@@ -208,6 +208,13 @@ void FeinmaskeVorbereiten(const std::string& cacheOrdner, const std::function<vo
     });
 }
 
+bool FeinmaskeVorhanden(const std::string& cacheOrdner) {
+    for (int zeile = 1; zeile <= 36; ++zeile)
+        for (int haelfte = 0; haelfte < 2; ++haelfte)
+            if (!fs::exists(FeinTeilName(cacheOrdner, zeile, haelfte))) return false;
+    return true;
+}
+
 TGitter<uint8_t> FeinmaskeZeile(const std::string& cacheOrdner, int zeile) {
     if (zeile < 1 || zeile > 36) throw ERangeError();
     TGitter<uint8_t> m(GrBreite, GrKachelZeilen);

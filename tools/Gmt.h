@@ -32,6 +32,8 @@ constexpr int GrKachelZeilen = 600;
 // Makes grdlandmask compute the parts of the 30" mask that the cache folder does not hold yet (a row
 // of tiles in two halves each), several GMT processes at a time; fortschritt(done, all) after each.
 void FeinmaskeVorbereiten(const std::string& cacheOrdner, const std::function<void(int, int)>& fortschritt);
+// Whether the cache folder holds every part of the 30" mask.
+bool FeinmaskeVorhanden(const std::string& cacheOrdner);
 // The 30" mask of tile row `zeile` (1..36): 43200 × 600 cells, row 0 at the row's northern edge.
 TGitter<uint8_t> FeinmaskeZeile(const std::string& cacheOrdner, int zeile);
 

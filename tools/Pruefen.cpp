@@ -284,6 +284,14 @@ double MittlereStufe(int n, F paar) {
 // all along the edge; a ridge or a coast that happens to lie on it lifts only some, and the mean
 // keeps those small.
 constexpr int StufenNaehe = 8;
+
+// The faults of cells that no tile holds and of a coast too near 0 m.
+void ZellFehler(std::vector<std::string>& fehler, const std::string& was, int codes, int kueste) {
+    if (codes) fehler.push_back(was + ": " + std::to_string(codes) + " cells with codes no tile holds");
+    if (kueste)
+        fehler.push_back(was + ": " + std::to_string(kueste) + " cells beside the coast nearer to 0 m than " +
+                         std::to_string(KuestenHoehe) + " m");
+}
 constexpr double StufenSpielraum = 1.5;
 
 } // namespace
@@ -395,20 +403,14 @@ std::vector<std::string> KlKachelnPruefen(const std::string& data) {
     }
     if (falsch)
         fehler.push_back("2' tiles: " + std::to_string(falsch) + " cells of 8' differ from TopoAr.bin");
-    if (codes) fehler.push_back("2' tiles: " + std::to_string(codes) + " cells with codes no tile holds");
-    if (kueste)
-        fehler.push_back("2' tiles: " + std::to_string(kueste) +
-                         " cells beside the coast nearer to 0 m than " + std::to_string(KuestenHoehe) + " m");
+    ZellFehler(fehler, "2' tiles", codes, kueste);
     return fehler;
 }
 
 std::vector<std::string> GrKachelnPruefen(const std::string& data, const std::string& cache) {
     std::vector<std::string> fehler;
     TFehlerListe melden{fehler, {}};
-    for (int r = 1; r <= 36; ++r)
-        for (const char* h : {"w", "o"})
-            if (!fs::exists(cache + "/maske-30s-" + std::to_string(r) + h + ".nc"))
-                return {"30\" tiles: no 30\" mask to check them against in " + cache};
+    if (!FeinmaskeVorhanden(cache)) return {"30\" tiles: no 30\" mask to check them against in " + cache};
     TDatenordnerSetzen ordner(data);
     constexpr int W = 1200, H = 600;
     std::vector<std::vector<int16_t>> oben(KachelSpalten); // the tiles of the row above
@@ -459,13 +461,10 @@ std::vector<std::string> GrKachelnPruefen(const std::string& data, const std::st
         }
         oben = std::move(zeile);
     }
-    if (codes) fehler.push_back("30\" tiles: " + std::to_string(codes) + " cells with codes no tile holds");
     if (maske)
         fehler.push_back("30\" tiles: " + std::to_string(maske) +
                          " cells where land and sea differ from the 30\" mask (-9999 counting as sea)");
-    if (kueste)
-        fehler.push_back("30\" tiles: " + std::to_string(kueste) +
-                         " cells beside the coast nearer to 0 m than " + std::to_string(KuestenHoehe) + " m");
+    ZellFehler(fehler, "30\" tiles", codes, kueste);
     return fehler;
 }
 
