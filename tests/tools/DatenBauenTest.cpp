@@ -375,7 +375,7 @@ TEST(DatenBauen, FlachesFeldMitDunklemSaum) {
 
 TEST(DatenBauen, NamensvetternNachDerLage) {
     // Natural Earth's figures (pop_max, pop_min, pop_other, LandScan name, GeoNames id): namesakes
-    // share pop_other, copies the LandScan name and a figure of the original.
+    // share pop_other, copies the LandScan name and a figure of the town they copy.
     auto ort = [](const char* name, int pop, double min, double andere, double lon, double lat,
                   const char* ls,
                   bool geo) { return TOrtEintrag{name, pop, min, andere, lon, lat, ls, geo}; };
