@@ -158,14 +158,16 @@ void VegDekomprimieren(TKachelAufloesung Aufloesung, int32_t Slot, int32_t Numme
 }
 
 void GrKachelAuffuellen(int32_t Nummer, int32_t Slot) {
+    GrKachelAuffuellen(Nummer, TopoKachelnGr[Slot], KachelGespiegelt);
+}
+
+void GrKachelAuffuellen(int32_t Nummer, TTopoKachelGr& kachel, bool gespiegelt) {
     if (Nummer < 1 || Nummer > KachelAnzahl) throw ERangeError();
-    TTopoKachelGr& kachel = TopoKachelnGr[Slot];
     // Most tiles have no gap; they need none of the nine neighbours.
     if (!HatLuecken(kachel)) return;
 
     const int32_t spalte = (Nummer - 1) % KachelSpalten + 1;
     const int32_t zeile = (Nummer - 1) / KachelSpalten + 1;
-    const bool gespiegelt = KachelGespiegelt;
 
     // The neighbourhood in the orientation of the tile: in a mirrored tile the real northern neighbour
     // lies below it.

@@ -69,6 +69,9 @@ void VegDekomprimieren(TKachelAufloesung Aufloesung, int32_t Slot, int32_t Numme
 // Fills the no-data cells (-9999) of the 30-second terrain tile in Slot with sea depths from the
 // 2-minute terrain around them.
 void GrKachelAuffuellen(int32_t Nummer, int32_t Slot);
+// The same for a 30-second terrain tile of real tile Nummer outside the tile store, rows reversed when
+// Gespiegelt.
+void GrKachelAuffuellen(int32_t Nummer, TTopoKachelGr& Kachel, bool Gespiegelt);
 
 // Reports a stage text and leaves the percentage as it is.
 void SegmentMelden(const std::string& Text);

@@ -58,9 +58,11 @@ orbi_build() {
 }
 
 # orbi_build_data DIR: makes the program's folder tree in DIR (DIR/Data, DIR/Symbols, ...) with the
-# data builder DIR/orbilithon-data, once, and again whenever the builder has changed: DIR/work/data.stamp
-# holds the hash of the builder that made the tree, and is written only once the tree is complete. The
-# builder keeps what GMT computed in DIR/work/gmt, so a rebuild does not ask GMT again.
+# data builder DIR/orbilithon-data, once, and again whenever the builder has changed or the tree is
+# damaged: DIR/work/data.stamp holds the hash of the builder that made the tree and is written only
+# once the tree is complete, and the builder's check (a few seconds) finds a missing file or a damaged
+# tile archive. The builder keeps what GMT computed in DIR/work/gmt, so a rebuild does not ask GMT
+# again.
 orbi_build_data() {
     local dir="$1"
     local builder="$dir/orbilithon-data"
@@ -68,7 +70,10 @@ orbi_build_data() {
     local hash
     hash="$(sha256sum "$builder" | cut -d' ' -f1)"
     if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$hash" ] && [ -f "$dir/Data/Topo/TopoAr.bin" ]; then
-        return 0
+        if "$builder" --check "$dir"; then
+            return 0
+        fi
+        echo "The data folder $dir/Data is damaged; building it again"
     fi
     echo "Building the data folder $dir/Data from the public geodata"
     rm -f "$stamp"

@@ -10,9 +10,11 @@
 #include "tools/Etopo.h"
 #include "tools/Gelaende.h"
 #include "tools/Gmt.h"
+#include "tools/GrKacheln.h"
 #include "tools/KlKacheln.h"
 #include "tools/Relief.h"
 #include "tools/Tabellen.h"
+#include "tools/VegKacheln.h"
 #include "tools/Vegetation.h"
 #include "tools/Vektoren.h"
 
@@ -71,19 +73,26 @@ void Schreiben(const std::string& pfad, const void* daten, std::size_t n) {
 
 } // namespace
 
-void StandardFolgeschritte(const TGitter<int16_t>& kl, const TGitter<int16_t>& ar, const std::string& data,
-                           const TMelden& melden) {
-    (void)ar; // the terrain cache is rebuilt from the file, as the program rebuilds it
+void StandardFolgeschritte(const TZwischenstand& z, const TMelden& melden) {
     melden("2' terrain tiles");
-    int n = KlKachelnSchreiben(kl, data);
-    melden("2' terrain tiles: " + std::to_string(n) + " archives, " + std::to_string(KachelAnzahl - n) +
-           " tiles of open sea left to the 8' grid");
+    int n = KlKachelnSchreiben(z.Kl, z.Data);
+    melden("2' terrain tiles: " + std::to_string(KachelAnzahl) + " archives, " + std::to_string(n) +
+           " of them with land");
+    melden("30\" terrain tiles");
+    n = GrKachelnSchreiben(z.KlRoh, z.Kl, z.Maske, z.GmtCache, z.Data, [&](int zeile) {
+        if (zeile % 6 == 0) melden("30\" terrain tiles: " + std::to_string(zeile) + " of 36 rows of tiles");
+    });
+    melden("30\" terrain tiles: " + std::to_string(KachelAnzahl) + " archives, " + std::to_string(n) +
+           " of them with land");
+    melden("2' vegetation tiles");
+    n = VegKlKachelnSchreiben(z.Ar, z.Veg, z.Maske, z.MitLand, z.Data);
+    melden("2' vegetation tiles: " + std::to_string(n) + " archives of the tiles with land");
     melden("Projection tables");
-    ProjektionsTabellenSchreiben(data);
+    ProjektionsTabellenSchreiben(z.Data);
     melden("Terrain cache with its shade values");
-    TerrainCacheSchreiben(data);
+    TerrainCacheSchreiben(z.Data);
     melden("Pre-defined extracts");
-    int a = AusschnitteSchreiben(data);
+    int a = AusschnitteSchreiben(z.Data);
     melden("Pre-defined extracts: " + std::to_string(a) + " files");
 }
 
@@ -112,20 +121,37 @@ void DatenBauen(const std::string& ziel, const TBauOptionen& optionen) {
     StandardSymboleSchreiben(ziel + "/Symbols");
     if (optionen.Bilder) fs::create_directories(bilder);
 
+    // The shorelines at 30", the slowest step: GMT in parts of the globe, several at a time.
+    TZwischenstand z;
+    z.Data = data;
+    z.GmtCache = cache;
+    melden("30\" land mask (GMT grdlandmask, full shorelines, cached)");
+    FeinmaskeVorbereiten(cache, [&](int fertig, int alle) {
+        if (fertig % 12 == 0 || fertig == alle)
+            melden("30\" land mask: " + std::to_string(fertig) + " of " + std::to_string(alle) + " parts");
+    });
+    melden("2' land mask from the 30\" mask");
+    z.Maske = LandmaskeHolen(cache, &z.MitLand);
+
     // Terrain.
     melden("Reading the 5' heights");
     TEtopo etopo = EtopoLesen(optionen.Quellen.Etopo);
     int naehte = ZeilenNaehteGlaetten(etopo);
     naehte += ZeilenNaehteGlaetten(etopo, 25.0, 0.05, -75.0); // the seam of the Antarctic interior
     if (naehte) melden("5' grid: " + std::to_string(naehte) + " seam rows smoothed");
+    melden("5' grid: " + std::to_string(GrubenFuellen(etopo, z.Maske)) + " small hollows filled");
     melden("Reading the 2' relief and taking its detail");
-    TGitter<float> detail = ReliefDetail(ReliefLesen(optionen.Quellen.Relief));
-    melden("2' land mask (GMT grdlandmask, cached)");
-    TGitter<uint8_t> maske = LandmaskeHolen(cache);
+    TGitter<uint8_t> relief = ReliefLesen(optionen.Quellen.Relief);
+    TGitter<float> detail = ReliefDetail(relief);
     melden("2' height codes");
-    TGitter<int16_t> kl = KlGitterBauen(etopo, detail, maske);
+    z.KlRoh = KlGitterBauen(etopo, relief, detail, z.Maske);
     detail = {};
-    TGitter<int16_t> ar = TopoArAusKl(kl);
+    relief = {};
+    z.Kl = z.KlRoh;
+    KuesteSetzen(z.Kl);
+    z.Ar = TopoArAusKl(z.Kl);
+    const TGitter<int16_t>& kl = z.Kl;
+    const TGitter<int16_t>& ar = z.Ar;
     Schreiben(data + "/Topo/TopoAr.bin", ar.Werte.data(), ar.Werte.size() * sizeof(int16_t));
     if (optionen.Bilder) {
         PngSchreiben(bilder + "/TopoAr.png", HoehenBild(ar));
@@ -138,7 +164,8 @@ void DatenBauen(const std::string& ziel, const TBauOptionen& optionen) {
 
     // Vegetation and satellite colours.
     melden("Vegetation and satellite colours");
-    TGitter<TVegZelle> veg = VegetationBauen(optionen.Quellen.BlueMarble, ar);
+    z.Veg = VegetationBauen(optionen.Quellen.BlueMarble, ar);
+    const TGitter<TVegZelle>& veg = z.Veg;
     Schreiben(data + "/Veg/VegArr.BIN", veg.Werte.data(), veg.Werte.size() * sizeof(TVegZelle));
     if (optionen.Bilder) {
         TGitter<TRGB> v(veg.Breite, veg.Hoehe), s(veg.Breite, veg.Hoehe);
@@ -157,6 +184,6 @@ void DatenBauen(const std::string& ziel, const TBauOptionen& optionen) {
     vq.GmtCache = cache;
     VektorenBauen(vq, kl, data, [&](const std::string& t) { melden(t); });
 
-    if (optionen.Folgeschritte) optionen.Folgeschritte(kl, ar, data, melden);
+    if (optionen.Folgeschritte) optionen.Folgeschritte(z, melden);
     melden("Done");
 }

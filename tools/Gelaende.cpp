@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <queue>
 
 int16_t HoehenCode(double meter, bool land, bool senke) {
     int64_t h = Round(meter);
@@ -80,15 +81,113 @@ int Regionen(const TGitter<uint8_t>& teil, TGitter<int32_t>& marke) {
 }
 
 namespace {
+
+// The land below sea level of the earth, and the hollows around it, that the 5' grid shows rightly.
+struct TBekannteSenke {
+    double LonMin, LonMax, LatMin, LatMax; // degrees east and north
+};
+constexpr TBekannteSenke BekannteSenken[] = {
+    {35.0, 36.0, 29.5, 33.0},     // Dead Sea and Jordan valley
+    {44.0, 60.0, 35.5, 48.5},     // Caspian Sea, Karagiye, Akdzhakaya
+    {19.0, 30.5, 28.0, 31.5},     // Qattara, Siwa, Wadi Natrun, the Libyan sabkhas
+    {88.0, 91.0, 42.0, 43.5},     // Turpan
+    {39.5, 43.5, 10.5, 15.5},     // Afar: Danakil, Lake Assal
+    {-117.6, -116.2, 35.5, 37.0}, // Death Valley
+    {-116.5, -114.8, 32.3, 33.8}, // Salton Sea
+    {136.0, 139.0, -30.0, -27.0}, // Lake Eyre
+    {-70.0, -68.5, -50.0, -49.0}, // Gran Bajo de San Julián
+    {-65.0, -63.5, -43.0, -42.0}, // Valdés peninsula
+    {5.0, 9.0, 33.0, 35.0},       // Chott Melrhir, Chott el Gharsa
+    {-13.5, -12.5, 27.3, 28.0},   // Sebkha Tah
+    {-72.2, -71.3, 18.2, 18.8},   // Lake Enriquillo
+};
+
+bool InBekannterSenke(double lon, double lat) {
+    for (const TBekannteSenke& s : BekannteSenken)
+        if (lon >= s.LonMin && lon <= s.LonMax && lat >= s.LatMin && lat <= s.LatMax) return true;
+    return false;
+}
+
 constexpr double SchelfeisHoehe = 40.0;      // metres: the surface of an ice shelf above the sea
 constexpr float SeeSenkeMindestens = -12.0f; // metres: a lake below sea level lies at least this low
 } // namespace
 
-TGitter<int16_t> KlGitterBauen(const TEtopo& etopo, const TGitter<float>& detail,
-                               const TGitter<uint8_t>& maske) {
+int GrubenFuellen(TEtopo& e, const TGitter<uint8_t>& maske, int hoechstens) {
+    const int b = e.Werte.Breite, h = e.Werte.Hoehe;
+    auto lonVon = [&](int x) {
+        double lon = std::fmod(e.Lon0 + x * e.DLon + 540.0, 360.0) - 180.0;
+        return lon;
+    };
+    auto latVon = [&](int y) { return e.Lat0 + y * e.DLat; };
+    auto land = [&](int x, int y) {
+        const int mx = std::clamp(int((lonVon(x) + 180.0) * 30.0), 0, maske.Breite - 1);
+        const int my = std::clamp(int((90.0 - latVon(y)) * 30.0), 0, maske.Hoehe - 1);
+        return maske(mx, my) != msOzean;
+    };
+    int gefuellt = 0;
+    std::vector<int> becken;
+    std::vector<int> gesehen;
+    for (int y = 1; y + 1 < h; ++y) {
+        if (latVon(y) < -60.0 || latVon(y) > 85.0) continue; // under the ice, and the pole
+        for (int x = 0; x < b; ++x) {
+            const float v = e.Werte(x, y);
+            bool grube = true;
+            for (int j = -1; j <= 1 && grube; ++j)
+                for (int i = -1; i <= 1; ++i)
+                    if ((i || j) && e.Werte((x + i + b) % b, y + j) <= v) {
+                        grube = false;
+                        break;
+                    }
+            if (!grube || !land(x, y) || InBekannterSenke(lonVon(x), latVon(y))) continue;
+            // Flood from the lowest node: the next lowest node beside the hollow joins it until one is
+            // lower than the water, which then spills over the node that joined last.
+            using TRand = std::pair<float, int>;
+            std::priority_queue<TRand, std::vector<TRand>, std::greater<TRand>> rand;
+            becken.assign(1, y * b + x);
+            gesehen.assign(1, y * b + x);
+            float pegel = v;
+            bool fuellen = false;
+            auto nachbarnDazu = [&](int k) {
+                const int kx = k % b, ky = k / b;
+                for (int j = -1; j <= 1; ++j)
+                    for (int i = -1; i <= 1; ++i) {
+                        const int yy = ky + j;
+                        if ((!i && !j) || yy < 0 || yy >= h) continue;
+                        const int n = yy * b + (kx + i + b) % b;
+                        if (std::find(gesehen.begin(), gesehen.end(), n) != gesehen.end()) continue;
+                        gesehen.push_back(n);
+                        rand.push({e.Werte.Werte[std::size_t(n)], n});
+                    }
+            };
+            nachbarnDazu(becken[0]);
+            while (!rand.empty()) {
+                const auto [hn, n] = rand.top();
+                rand.pop();
+                if (!land(n % b, n / b)) break; // it drains to the sea
+                if (hn < pegel) {
+                    fuellen = true;
+                    break;
+                }
+                pegel = hn;
+                becken.push_back(n);
+                if (int(becken.size()) > hoechstens) break; // a basin of its own
+                nachbarnDazu(n);
+            }
+            if (!fuellen) continue;
+            for (int k : becken)
+                e.Werte.Werte[std::size_t(k)] = std::max(e.Werte.Werte[std::size_t(k)], pegel);
+            ++gefuellt;
+        }
+    }
+    return gefuellt;
+}
+
+TGitter<int16_t> KlGitterBauen(const TEtopo& etopo, const TGitter<uint8_t>& relief,
+                               const TGitter<float>& detail, const TGitter<uint8_t>& maske) {
     const int b = KlBreite, h = KlHoehe;
-    if (maske.Breite != b || maske.Hoehe != h || detail.Breite != b || detail.Hoehe != h)
-        throw Exception("2' mask and relief detail must be 10800 × 5400 cells");
+    if (maske.Breite != b || maske.Hoehe != h || detail.Breite != b || detail.Hoehe != h ||
+        relief.Breite != b || relief.Hoehe != h)
+        throw Exception("2' mask and relief must be 10800 × 5400 cells");
     auto lonVon = [](int x) { return -180.0 + (x + 0.5) / 30.0; };
     auto latVon = [](int y) { return 90.0 - (y + 0.5) / 30.0; };
 
@@ -109,35 +208,41 @@ TGitter<int16_t> KlGitterBauen(const TEtopo& etopo, const TGitter<float>& detail
     TGitter<uint8_t> abstand = Abstand(ozean, SenkeAbstand + 1);
     TGitter<int32_t> marke;
     int anzahl = Regionen(seen, marke);
-    // The shore of every lake: land cells up to two cells from it.
-    std::vector<std::vector<float>> ufer(std::size_t(anzahl) + 1);
+    // The surface of every lake from the relief mosaic, which holds the lakes' surfaces where the 5'
+    // grid holds the floor of some of them: the median over the lake's cells and the land around it.
+    std::vector<std::vector<uint8_t>> grauwerte(std::size_t(anzahl) + 1);
     std::vector<int> naehe(std::size_t(anzahl) + 1, 255);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < b; ++x) {
             int m = marke(x, y);
-            if (!m) continue;
-            naehe[std::size_t(m)] = std::min<int>(naehe[std::size_t(m)], abstand(x, y));
-            const bool innen = marke((x + 1) % b, y) == m && marke((x + b - 1) % b, y) == m &&
-                               (y == 0 || marke(x, y - 1) == m) && (y == h - 1 || marke(x, y + 1) == m);
-            if (innen) continue;
-            for (int j = -2; j <= 2; ++j)
-                for (int i = -2; i <= 2; ++i) {
-                    int xx = (x + i + b) % b, yy = y + j;
-                    if (yy < 0 || yy >= h || marke(xx, yy) || maske(xx, yy) == msOzean) continue;
-                    ufer[std::size_t(m)].push_back(grund(xx, yy));
+            if (m) {
+                naehe[std::size_t(m)] = std::min<int>(naehe[std::size_t(m)], abstand(x, y));
+                grauwerte[std::size_t(m)].push_back(relief(x, y));
+                continue;
+            }
+            if (maske(x, y) == msOzean) continue;
+            // A shore cell counts once for each lake beside it.
+            int gezaehlt[8];
+            int n = 0;
+            for (int j = -1; j <= 1; ++j)
+                for (int i = -1; i <= 1; ++i) {
+                    const int yy = y + j;
+                    if (yy < 0 || yy >= h) continue;
+                    const int k = marke((x + i + b) % b, yy);
+                    if (k && std::find(gezaehlt, gezaehlt + n, k) == gezaehlt + n) {
+                        gezaehlt[n++] = k;
+                        grauwerte[std::size_t(k)].push_back(relief(x, y));
+                    }
                 }
         }
     std::vector<float> spiegel(std::size_t(anzahl) + 1, 0.0f);
     for (int m = 1; m <= anzahl; ++m) {
-        auto& w = ufer[std::size_t(m)];
-        float s = 0;
-        if (!w.empty()) {
-            std::size_t k = w.size() / 10;
-            std::nth_element(w.begin(), w.begin() + std::ptrdiff_t(k), w.end());
-            s = w[k];
-        }
-        // A lake by the ocean lies at sea level at the lowest; so does one whose shore is only a few
-        // metres below it, where the 5' grid puts -10 m for much of the northern lowlands.
+        auto& w = grauwerte[std::size_t(m)];
+        const std::size_t k = w.size() / 2;
+        std::nth_element(w.begin(), w.begin() + std::ptrdiff_t(k), w.end());
+        float s = float(GrauZuHoehe(w[k]));
+        // A lake by the ocean lies at sea level at the lowest; so does one whose surface is only a
+        // few metres below it: the grey steps of the mosaic are that coarse.
         if (s < 0 && (naehe[std::size_t(m)] <= SenkeAbstand || s > SeeSenkeMindestens)) s = 0;
         spiegel[std::size_t(m)] = s;
         w = {};
@@ -189,7 +294,54 @@ TGitter<int16_t> TopoArAusKl(const TGitter<int16_t>& kl) {
                     ar(x, y) = HoehenCode(summeSee / (16 - land), false, false);
             }
     });
+    KuesteSetzen(ar);
     return ar;
+}
+
+TGitter<uint8_t> KuestenArt(const TGitter<uint8_t>& land, bool umbrechen) {
+    const int b = land.Breite, h = land.Hoehe;
+    TGitter<uint8_t> art(b, h, kuBinnen);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < b; ++x) {
+            const uint8_t selbst = land(x, y);
+            bool anders = false;
+            NachbarnBesuchen(b, h, x, y, umbrechen,
+                             [&](int xx, int yy) { anders |= land(xx, yy) != selbst; });
+            if (anders) art(x, y) = selbst ? kuLand : kuMeer;
+        }
+    return art;
+}
+
+double KuestenTiefe(const TGitter<float>& hoehe, const TGitter<uint8_t>& land, int x, int y, bool umbrechen) {
+    double summe = 0;
+    int n = 0;
+    NachbarnBesuchen(hoehe.Breite, hoehe.Hoehe, x, y, umbrechen, [&](int xx, int yy) {
+        if (!land(xx, yy)) return;
+        summe += std::max<double>(KuestenHoehe, hoehe(xx, yy));
+        ++n;
+    });
+    return -(n ? summe / n : double(KuestenHoehe));
+}
+
+void KuesteSetzen(TGitter<int16_t>& codes) {
+    const int b = codes.Breite, h = codes.Hoehe;
+    TGitter<uint8_t> land(b, h);
+    TGitter<float> hoehe(b, h);
+    for (std::size_t i = 0; i < codes.Werte.size(); ++i) {
+        land.Werte[i] = IstLandwert(codes.Werte[i]);
+        hoehe.Werte[i] = float(HoeheAusCode(codes.Werte[i]));
+    }
+    const TGitter<uint8_t> art = KuestenArt(land, true);
+    ParallelZeilen(h, [&](int von, int bis) {
+        for (int y = von; y < bis; ++y)
+            for (int x = 0; x < b; ++x) {
+                int16_t& c = codes(x, y);
+                if (art(x, y) == kuMeer)
+                    c = HoehenCode(KuestenTiefe(hoehe, land, x, y, true), false, false);
+                else if (art(x, y) == kuLand && c >= 0 && c < KuestenHoehe)
+                    c = KuestenHoehe; // a depression keeps its code
+            }
+    });
 }
 
 std::vector<int16_t> TopoKlKachel(const TGitter<int16_t>& kl, int n) {

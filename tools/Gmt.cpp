@@ -5,6 +5,7 @@
 #include "tools/Relief.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -13,10 +14,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <netcdf.h>
 #include <sstream>
 #include <string_view>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -50,8 +53,11 @@ void PruefenNc(int status, const std::string& pfad) {
     if (status != NC_NOERR) throw EUngueltigeDatei(std::string("netCDF: ") + nc_strerror(status), pfad);
 }
 
-// Reads a GMT grid of bytes (pixel registered) into a raster with row 0 at the north.
-TGitter<uint8_t> MaskeLesen(const std::string& pfad) {
+// Reads a GMT grid of bytes (pixel registered) of nx × ny cells into a raster with row 0 at the north.
+TGitter<uint8_t> MaskeLesen(const std::string& pfad, size_t breite, size_t hoehe) {
+    // The netCDF library is not safe to call from two threads at once.
+    static std::mutex netcdf;
+    std::lock_guard<std::mutex> sperre(netcdf);
     int nc = 0;
     PruefenNc(nc_open(pfad.c_str(), NC_NOWRITE, &nc), pfad);
     struct TZu {
@@ -68,8 +74,9 @@ TGitter<uint8_t> MaskeLesen(const std::string& pfad) {
     size_t ny = 0, nx = 0;
     PruefenNc(nc_inq_dimlen(nc, dims[0], &ny), pfad);
     PruefenNc(nc_inq_dimlen(nc, dims[1], &nx), pfad);
-    if (nx != size_t(KlBreite) || ny != size_t(KlHoehe))
-        throw EUngueltigeDatei("Maske hat nicht 10800 × 5400 Zellen", pfad);
+    if (nx != breite || ny != hoehe)
+        throw EUngueltigeDatei(
+            "Maske hat nicht " + std::to_string(breite) + " × " + std::to_string(hoehe) + " Zellen", pfad);
     // Latitude order from the coordinate variable of the first dimension.
     char name[NC_MAX_NAME + 1];
     PruefenNc(nc_inq_dimname(nc, dims[0], name), pfad);
@@ -77,7 +84,7 @@ TGitter<uint8_t> MaskeLesen(const std::string& pfad) {
     PruefenNc(nc_inq_varid(nc, name, &yvar), pfad);
     std::vector<double> y(ny);
     PruefenNc(nc_get_var_double(nc, yvar, y.data()), pfad);
-    TGitter<uint8_t> m(KlBreite, KlHoehe);
+    TGitter<uint8_t> m(static_cast<int>(nx), static_cast<int>(ny));
     std::vector<signed char> roh(nx * ny);
     PruefenNc(nc_get_var_schar(nc, var, roh.data()), pfad);
     bool suedZuerst = y.front() < y.back();
@@ -111,6 +118,18 @@ void GmtAusfuehren(const std::vector<std::string>& argumente, const std::string&
     for (auto& u : umgebung)
         envp.push_back(u.data());
     envp.push_back(nullptr);
+    // The program is looked up before the fork: several GMT processes may be started from threads,
+    // and the child must not allocate between fork and exec.
+    std::string programm;
+    if (const char* pfade = std::getenv("PATH")) {
+        std::string_view rest(pfade);
+        while (programm.empty() && !rest.empty()) {
+            const std::size_t ende = std::min(rest.find(':'), rest.size());
+            const std::string kandidat = std::string(rest.substr(0, ende)) + "/gmt";
+            if (::access(kandidat.c_str(), X_OK) == 0) programm = kandidat;
+            rest.remove_prefix(std::min(ende + 1, rest.size()));
+        }
+    }
     pid_t pid = ::fork();
     if (pid < 0) throw Exception(std::string("gmt kann nicht gestartet werden: ") + std::strerror(errno));
     if (pid == 0) {
@@ -124,7 +143,7 @@ void GmtAusfuehren(const std::vector<std::string>& argumente, const std::string&
         ::dup2(ein, 0);
         ::dup2(aus, 1);
         ::dup2(err, 2);
-        ::execvpe("gmt", argv.data(), envp.data());
+        if (!programm.empty()) ::execve(programm.c_str(), argv.data(), envp.data());
         ::_exit(127);
     }
     int status = 0;
@@ -134,7 +153,7 @@ void GmtAusfuehren(const std::vector<std::string>& argumente, const std::string&
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::string text = DateiText(fehlerDatei);
         if (WIFEXITED(status) && WEXITSTATUS(status) == 127)
-            text = "the program 'gmt' was not found (Debian packages gmt and gmt-gshhg-high)";
+            text = "the program 'gmt' was not found (Debian packages gmt, gmt-gshhg-high and gmt-gshhg-full)";
         std::string befehl;
         for (auto& a : alle)
             befehl += (befehl.empty() ? "" : " ") + a;
@@ -142,22 +161,121 @@ void GmtAusfuehren(const std::vector<std::string>& argumente, const std::string&
     }
 }
 
-TGitter<uint8_t> LandmaskeHolen(const std::string& cacheOrdner) {
-    fs::create_directories(cacheOrdner);
-    std::string cache = cacheOrdner + "/landmaske-2m.nc";
-    if (fs::exists(cache)) {
-        try {
-            return MaskeLesen(cache);
-        } catch (const Exception&) {
-            fs::remove(cache); // a damaged cache is made again
-        }
-    }
+namespace {
+
+// One part of the 30" mask: tile row `zeile` (1..36, 5 degrees from the North Pole down), western or
+// eastern half of the globe.
+std::string FeinTeilName(const std::string& cacheOrdner, int zeile, int haelfte) {
+    return cacheOrdner + "/maske-30s-" + std::to_string(zeile) + (haelfte ? "o" : "w") + ".nc";
+}
+
+TGitter<uint8_t> FeinTeilLesen(const std::string& pfad) {
+    return MaskeLesen(pfad, GrBreite / 2, GrKachelZeilen);
+}
+
+void FeinTeilRechnen(const std::string& cacheOrdner, int zeile, int haelfte) {
+    const int nord = 90 - 5 * (zeile - 1), west = haelfte ? 0 : -180;
+    const std::string region = "-R" + std::to_string(west) + "/" + std::to_string(west + 180) + "/" +
+                               std::to_string(nord - 5) + "/" + std::to_string(nord);
     TTempOrdnerGmt temp;
-    GmtAusfuehren({"grdlandmask", "-R-180/180/-90/90", "-I2m", "-r", "-Dh", "-N0/1/2/3/4", "-Gmaske.nc=nb"},
-                  temp.Pfad, "");
-    TGitter<uint8_t> m = MaskeLesen(temp.Pfad + "/maske.nc");
+    GmtAusfuehren({"grdlandmask", region, "-I30s", "-r", "-Df", "-N0/1/2/3/4", "-Gmaske.nc=nb"}, temp.Pfad,
+                  "");
+    const std::string cache = FeinTeilName(cacheOrdner, zeile, haelfte);
     fs::copy_file(temp.Pfad + "/maske.nc", cache + ".tmp", fs::copy_options::overwrite_existing);
     fs::rename(cache + ".tmp", cache);
+}
+
+} // namespace
+
+void FeinmaskeVorbereiten(const std::string& cacheOrdner, const std::function<void(int, int)>& fortschritt) {
+    fs::create_directories(cacheOrdner);
+    std::vector<std::pair<int, int>> fehlt;
+    for (int zeile = 1; zeile <= 36; ++zeile)
+        for (int haelfte = 0; haelfte < 2; ++haelfte)
+            if (!fs::exists(FeinTeilName(cacheOrdner, zeile, haelfte))) fehlt.emplace_back(zeile, haelfte);
+    // Rows of open sea take GMT a few seconds and rows full of coasts a quarter of a minute: each
+    // process takes the next part in turn. (The parts are read later, on one thread: the netCDF
+    // library is not made for several.)
+    std::atomic<int> naechster{0}, fertig{0};
+    std::mutex sperre;
+    const int prozesse = std::min(int(fehlt.size()), int(std::max(1u, std::thread::hardware_concurrency())));
+    ParallelZeilen(prozesse, [&](int, int) {
+        for (int i; (i = naechster++) < int(fehlt.size());) {
+            FeinTeilRechnen(cacheOrdner, fehlt[std::size_t(i)].first, fehlt[std::size_t(i)].second);
+            std::lock_guard<std::mutex> l(sperre);
+            if (fortschritt) fortschritt(++fertig, int(fehlt.size()));
+        }
+    });
+}
+
+bool FeinmaskeVorhanden(const std::string& cacheOrdner) {
+    for (int zeile = 1; zeile <= 36; ++zeile)
+        for (int haelfte = 0; haelfte < 2; ++haelfte)
+            if (!fs::exists(FeinTeilName(cacheOrdner, zeile, haelfte))) return false;
+    return true;
+}
+
+TGitter<uint8_t> FeinmaskeZeile(const std::string& cacheOrdner, int zeile) {
+    if (zeile < 1 || zeile > 36) throw ERangeError();
+    TGitter<uint8_t> m(GrBreite, GrKachelZeilen);
+    for (int haelfte = 0; haelfte < 2; ++haelfte) {
+        const std::string name = FeinTeilName(cacheOrdner, zeile, haelfte);
+        if (!fs::exists(name)) FeinTeilRechnen(cacheOrdner, zeile, haelfte);
+        TGitter<uint8_t> teil;
+        try {
+            teil = FeinTeilLesen(name);
+        } catch (const Exception&) {
+            FeinTeilRechnen(cacheOrdner, zeile, haelfte); // a damaged part is made again
+            teil = FeinTeilLesen(name);
+        }
+        for (int y = 0; y < GrKachelZeilen; ++y)
+            std::copy_n(&teil(0, y), GrBreite / 2, &m(haelfte * GrBreite / 2, y));
+    }
+    return m;
+}
+
+uint8_t KlStufeAusFein(const uint8_t* zeilen[4], int x0) {
+    int ozean = 0, mitte = 0;
+    int stufen[5] = {};
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i) {
+            const uint8_t s = zeilen[j][x0 + i];
+            if (s == msOzean) {
+                ++ozean;
+                if ((j == 1 || j == 2) && (i == 1 || i == 2)) ++mitte;
+            } else {
+                ++stufen[std::min<int>(s, msTeich)];
+            }
+        }
+    // The larger part decides; half and half, the four cells around the centre, and land when
+    // those are even too.
+    if (ozean > 8 || (ozean == 8 && mitte > 2)) return msOzean;
+    int best = msLand;
+    for (int s = msLand; s <= msTeich; ++s)
+        if (stufen[s] > stufen[best]) best = s;
+    return uint8_t(best);
+}
+
+TGitter<uint8_t> LandmaskeHolen(const std::string& cacheOrdner, TGitter<uint8_t>* mitLand) {
+    TGitter<uint8_t> m(KlBreite, KlHoehe);
+    if (mitLand) *mitLand = TGitter<uint8_t>(KlBreite, KlHoehe, 0);
+    for (int zeile = 1; zeile <= 36; ++zeile) {
+        const TGitter<uint8_t> fein = FeinmaskeZeile(cacheOrdner, zeile);
+        ParallelZeilen(GrKachelZeilen / 4, [&](int von, int bis) {
+            for (int y = von; y < bis; ++y) {
+                const uint8_t* zeilen[4] = {&fein(0, 4 * y), &fein(0, 4 * y + 1), &fein(0, 4 * y + 2),
+                                            &fein(0, 4 * y + 3)};
+                const int ky = (zeile - 1) * (GrKachelZeilen / 4) + y;
+                for (int x = 0; x < KlBreite; ++x) {
+                    m(x, ky) = KlStufeAusFein(zeilen, 4 * x);
+                    if (mitLand)
+                        for (int j = 0; j < 4; ++j)
+                            for (int i = 0; i < 4; ++i)
+                                if (zeilen[j][4 * x + i] != msOzean) (*mitLand)(x, ky) = 1;
+                }
+            }
+        });
+    }
     return m;
 }
 

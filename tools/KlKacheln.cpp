@@ -15,31 +15,23 @@
 
 static_assert(std::endian::native == std::endian::little, "the tile members are little-endian images");
 
-bool KachelNurMeer(const std::vector<int16_t>& zellen) {
-    return std::none_of(zellen.begin(), zellen.end(), [](int16_t c) { return IstLandwert(c); });
-}
-
 int KlKachelnSchreiben(const TGitter<int16_t>& kl, const std::string& data) {
     TDatenordnerSetzen ordner(data);
     ForceDirectories(DataPfad + "Topo");
-    std::atomic<int> geschrieben{0};
+    std::atomic<int> mitLand{0};
     TLhaSchreibOptionen optionen; // the empty member name, a fixed time: the same grid gives the same files
-    // Tiles of open sea take no time and land tiles much, so each core takes the next tile in turn.
+    // Tiles of open sea pack quickly and land tiles slowly, so each core takes the next tile in turn.
     std::atomic<int> naechste{1};
     const int kerne = int(std::max(1u, std::thread::hardware_concurrency()));
     ParallelZeilen(std::min(kerne, KachelAnzahl), [&](int, int) {
         for (int n; (n = naechste++) <= KachelAnzahl;) {
             const std::string name = TopoArchivName(kaKl, n);
             std::vector<int16_t> zellen = TopoKlKachel(kl, n);
-            if (KachelNurMeer(zellen)) {
-                if (FileExists(name) && !DeleteFile(name))
-                    throw EInOutError("an archive of an earlier build cannot be removed", name);
-                continue;
-            }
+            if (std::any_of(zellen.begin(), zellen.end(), [](int16_t c) { return IstLandwert(c); }))
+                ++mitLand;
             LhaArchivSchreiben(name, reinterpret_cast<const uint8_t*>(zellen.data()), KlKachelBytes,
                                optionen);
-            ++geschrieben;
         }
     });
-    return geschrieben;
+    return mitLand;
 }

@@ -14,16 +14,22 @@
 #include "tools/Ausschnitte.h"
 #include "tools/Datenordner.h"
 #include "tools/Gelaende.h"
+#include "tools/Gmt.h"
+#include "tools/GrKacheln.h"
 #include "tools/KlKacheln.h"
 #include "tools/Linien.h"
 #include "tools/Relief.h"
+#include "tools/VegKacheln.h"
+#include "tools/Vegetation.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <set>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -47,22 +53,28 @@ bool BoxPasst(const TGeoRechteck& box, const TLinie& punkte) {
 
 } // namespace
 
-std::vector<std::string> DatenPruefen(const std::string& data) {
+std::vector<std::string> DateiGroessenPruefen(const std::string& data) {
     std::vector<std::string> fehler;
     struct TGroesse {
         const char* Datei;
         std::size_t Bytes;
     };
-    const TGroesse groessen[] = {{"Topo/TopoAr.bin", TopoArGroesse},    {"Veg/VegArr.BIN", VegArrGroesse},
-                                 {"Vec/Fluss.DAT", FlussDatGroesse},    {"Vec/See.DAT", SeeDatGroesse},
-                                 {"Vec/Serie.DAT", SerieDatGroesse},    {"Vec/City.DAT", CityDatGroesse},
-                                 {"Vec/Grenzen.DAT", GrenzenDatGroesse}};
+    const TGroesse groessen[] = {{"Topo/TopoAr.bin", TopoArGroesse},     {"Veg/VegArr.BIN", VegArrGroesse},
+                                 {"Vec/Fluss.DAT", FlussDatGroesse},     {"Vec/See.DAT", SeeDatGroesse},
+                                 {"Vec/Serie.DAT", SerieDatGroesse},     {"Vec/City.DAT", CityDatGroesse},
+                                 {"Vec/Grenzen.DAT", GrenzenDatGroesse}, {"Math/WK.dat", WKDatGroesse},
+                                 {"Math/WG.dat", WGDatGroesse}};
     for (const auto& g : groessen) {
         int64_t n = DateiGroesse(data + "/" + g.Datei);
         if (n != int64_t(g.Bytes))
             fehler.push_back(std::string(g.Datei) + ": " + std::to_string(n) + " bytes, not " +
                              std::to_string(g.Bytes));
     }
+    return fehler;
+}
+
+std::vector<std::string> DatenPruefen(const std::string& data) {
+    std::vector<std::string> fehler = DateiGroessenPruefen(data);
     if (!fehler.empty()) return fehler;
 
     // Height codes.
@@ -87,23 +99,50 @@ std::vector<std::string> DatenPruefen(const std::string& data) {
             }
         return best;
     };
+    enum TArt { oLand, oMeer, oSenke, oHoch, oTief, oSeeSpiegel, oTotesMeer };
     struct TOrt {
         const char* Name;
         double Lon, Lat;
-        int Art; // 0 land above 0 m, 1 sea, 2 land below sea level, 3 higher than 5000 m, 4 deeper than 8000
-                 // m
+        TArt Art;
     };
-    const TOrt orte[] = {{"Sahara", 10.0, 25.0, 0},          {"mid-Pacific", -150.0, 0.0, 1},
-                         {"Dead Sea", 35.5, 31.5, 2},        {"Caspian Sea", 51.0, 42.0, 2},
-                         {"Mount Everest", 86.93, 27.99, 3}, {"Mariana Trench", 142.2, 11.35, 4},
-                         {"Greenland", -40.0, 72.0, 0},      {"mid-Atlantic", -30.0, 30.0, 1}};
+    const TOrt orte[] = {{"Sahara", 10.0, 25.0, oLand},
+                         {"mid-Pacific", -150.0, 0.0, oMeer},
+                         {"Dead Sea", 35.5, 31.5, oSenke},
+                         {"Caspian Sea", 51.0, 42.0, oSenke},
+                         {"Mount Everest", 86.93, 27.99, oHoch},
+                         {"Mariana Trench", 142.2, 11.35, oTief},
+                         {"Greenland", -40.0, 72.0, oLand},
+                         {"mid-Atlantic", -30.0, 30.0, oMeer},
+                         {"Lake Ladoga", 31.5, 61.0, oSeeSpiegel},
+                         {"Dead Sea", 35.5, 31.5, oTotesMeer}};
     for (const auto& o : orte) {
         int c = ar[zelle(o.Lon, o.Lat)];
-        bool gut = o.Art == 0   ? (c > 0 && c <= 9999)
-                   : o.Art == 1 ? (c < 0 && c >= -14999)
-                   : o.Art == 2 ? umgebung(o.Lon, o.Lat, false) < -15000
-                   : o.Art == 3 ? umgebung(o.Lon, o.Lat, true) > 5000
-                                : umgebung(o.Lon, o.Lat, false) < -8000;
+        const int tiefste = umgebung(o.Lon, o.Lat, false);
+        bool gut = false;
+        switch (o.Art) {
+        case oLand:
+            gut = c > 0 && c <= 9999;
+            break;
+        case oMeer:
+            gut = c < 0 && c >= -14999;
+            break;
+        case oSenke:
+            gut = tiefste < -15000;
+            break;
+        case oHoch:
+            gut = umgebung(o.Lon, o.Lat, true) > 5000;
+            break;
+        case oTief:
+            gut = tiefste < -8000;
+            break;
+        case oSeeSpiegel: // a lake on land at its surface, no depression
+            gut = c >= 0 && c <= 9999;
+            break;
+        case oTotesMeer: // its surface some 430 m below sea level
+            gut = tiefste < -15000 && HoeheAusCode(int16_t(tiefste)) >= -560 &&
+                  HoeheAusCode(int16_t(tiefste)) <= -300;
+            break;
+        }
         if (!gut)
             fehler.push_back(std::string("TopoAr.bin: wrong at ") + o.Name + " (code " + std::to_string(c) +
                              ")");
@@ -180,16 +219,139 @@ std::vector<std::string> DatenPruefen(const std::string& data) {
         std::vector<std::string> f = teil(data);
         fehler.insert(fehler.end(), f.begin(), f.end());
     }
+    // The 30" mask lies in the builder's cache beside the Data folder.
+    const std::string cache = ExcludeTrailingPathDelimiter(data) + "/../work/gmt";
+    for (auto teil : {GrKachelnPruefen, VegKlKachelnPruefen}) {
+        std::vector<std::string> f = teil(data, cache);
+        fehler.insert(fehler.end(), f.begin(), f.end());
+    }
+    return fehler;
+}
+
+namespace {
+
+// Collects faults from several threads, at most 50.
+struct TFehlerListe {
+    std::vector<std::string>& Fehler;
+    std::mutex Sperre;
+    void operator()(const std::string& f) {
+        std::lock_guard<std::mutex> l(Sperre);
+        if (Fehler.size() < 50) Fehler.push_back(f);
+    }
+};
+
+// The member of a tile archive, or a fault when it is missing (counted in `fehlend` when given),
+// damaged or of another size.
+bool MitgliedLesen(const std::string& name, std::size_t bytes, std::vector<uint8_t>& member,
+                   TFehlerListe& melden, std::atomic<int>* fehlend = nullptr) {
+    if (!FileExists(name)) {
+        if (fehlend)
+            ++*fehlend;
+        else
+            melden(name + ": missing");
+        return false;
+    }
+    try {
+        std::vector<uint8_t> a = DateiLesen(name);
+        member = LhaMitgliedAuspacken(a.data(), a.size(), "", name);
+    } catch (const std::exception& e) {
+        melden(e.what());
+        return false;
+    }
+    if (member.size() != bytes) {
+        melden(name + ": member of " + std::to_string(member.size()) + " bytes, not " +
+               std::to_string(bytes));
+        return false;
+    }
+    return true;
+}
+
+// The mean step in metres between the cell pairs (both not -9999) that `paar` gives for i = 0..n-1.
+template <typename F>
+double MittlereStufe(int n, F paar) {
+    double s = 0;
+    int anzahl = 0;
+    for (int i = 0; i < n; ++i) {
+        auto [a, b] = paar(i);
+        if (a == KeineDaten || b == KeineDaten) continue;
+        s += std::abs(HoeheAusCode(a) - HoeheAusCode(b));
+        ++anzahl;
+    }
+    return anzahl ? s / anzahl : 0.0;
+}
+
+// Rows or columns beside an edge between tiles that it is compared with. A seam would lift the steps
+// all along the edge; a ridge or a coast that happens to lie on it lifts only some, and the mean
+// keeps those small.
+constexpr int StufenNaehe = 8;
+
+// The faults of cells that no tile holds and of a coast too near 0 m.
+void ZellFehler(std::vector<std::string>& fehler, const std::string& was, int codes, int kueste) {
+    if (codes) fehler.push_back(was + ": " + std::to_string(codes) + " cells with codes no tile holds");
+    if (kueste)
+        fehler.push_back(was + ": " + std::to_string(kueste) + " cells beside the coast nearer to 0 m than " +
+                         std::to_string(KuestenHoehe) + " m");
+}
+constexpr double StufenSpielraum = 1.5;
+
+} // namespace
+
+std::string GrKanteMessen(const std::vector<int16_t>& a, const std::vector<int16_t>& b, bool nebeneinander) {
+    constexpr int W = 1200, H = 600;
+    if (a.size() != std::size_t(GrKachelZellen) || b.size() != std::size_t(GrKachelZellen))
+        throw ERangeError();
+    auto zelle = [](const std::vector<int16_t>& k, int y, int x) {
+        return k[std::size_t(y) * W + std::size_t(x)];
+    };
+    double naht = 0, innen = 0;
+    if (nebeneinander) {
+        naht = MittlereStufe(H, [&](int y) { return std::pair(zelle(a, y, W - 1), zelle(b, y, 0)); });
+        for (int d = 1; d <= StufenNaehe; ++d)
+            innen = std::max(
+                {innen,
+                 MittlereStufe(H,
+                               [&](int y) { return std::pair(zelle(a, y, W - 1 - d), zelle(a, y, W - d)); }),
+                 MittlereStufe(H, [&](int y) { return std::pair(zelle(b, y, d - 1), zelle(b, y, d)); })});
+    } else {
+        naht = MittlereStufe(W, [&](int x) { return std::pair(zelle(a, H - 1, x), zelle(b, 0, x)); });
+        for (int d = 1; d <= StufenNaehe; ++d)
+            innen = std::max(
+                {innen,
+                 MittlereStufe(W,
+                               [&](int x) { return std::pair(zelle(a, H - 1 - d, x), zelle(a, H - d, x)); }),
+                 MittlereStufe(W, [&](int x) { return std::pair(zelle(b, d - 1, x), zelle(b, d, x)); })});
+    }
+    if (naht <= StufenSpielraum * innen + 1.0) return {};
+    char text[120];
+    std::snprintf(text, sizeof text, "a mean step of %.1f m, %.1f m beside it", naht, innen);
+    return text;
+}
+
+std::vector<std::string> ArchivePruefen(const std::string& data) {
+    std::vector<std::string> fehler;
+    TFehlerListe melden{fehler, {}};
+    TDatenordnerSetzen ordner(data);
+    std::atomic<int> naechste{1}, fehlend{0};
+    ParallelZeilen(int(std::max(1u, std::thread::hardware_concurrency())), [&](int, int) {
+        std::vector<uint8_t> m;
+        for (int n; (n = naechste++) <= KachelAnzahl;) {
+            bool land = false;
+            if (MitgliedLesen(TopoArchivName(kaKl, n), KlKachelBytes, m, melden, &fehlend)) {
+                const int16_t* z = reinterpret_cast<const int16_t*>(m.data());
+                land = std::any_of(z, z + KlKachelZellen, [](int16_t c) { return IstLandwert(c); });
+            }
+            MitgliedLesen(TopoArchivName(kaGr, n), GrKachelBytes, m, melden, &fehlend);
+            const std::string veg = VegArchivName(kaKl, n);
+            if (land || FileExists(veg)) MitgliedLesen(veg, VegKlKachelBytes, m, melden, &fehlend);
+        }
+    });
+    if (fehlend) fehler.push_back(std::to_string(fehlend) + " tile archives missing");
     return fehler;
 }
 
 std::vector<std::string> KlKachelnPruefen(const std::string& data) {
     std::vector<std::string> fehler;
-    std::mutex sperre;
-    auto melden = [&](const std::string& f) {
-        std::lock_guard<std::mutex> l(sperre);
-        if (fehler.size() < 50) fehler.push_back(f);
-    };
+    TFehlerListe melden{fehler, {}};
     std::vector<uint8_t> roh = DateiLesen(IncludeTrailingPathDelimiter(data) + "Topo/TopoAr.bin");
     if (roh.size() != TopoArGroesse) return {"TopoAr.bin: wrong size"};
     TGitter<int16_t> ar(TopoSpalten, TopoZeilen);
@@ -199,39 +361,23 @@ std::vector<std::string> KlKachelnPruefen(const std::string& data) {
     TGitter<int16_t> kl(KlBreite, KlHoehe);
     TGitter<uint8_t> fehlt(KlBreite, KlHoehe, 0);
     TDatenordnerSetzen ordner(data);
-    int archive = 0;
     ParallelZeilen(KachelAnzahl, [&](int von, int bis) {
+        std::vector<uint8_t> m;
         for (int i = von; i < bis; ++i) {
             const int n = i + 1, x0 = (i % 36) * 300, y0 = (i / 36) * 150;
-            const std::string name = TopoArchivName(kaKl, n);
-            if (!FileExists(name)) {
+            if (!MitgliedLesen(TopoArchivName(kaKl, n), KlKachelBytes, m, melden)) {
                 for (int y = 0; y < 150; ++y)
                     std::fill_n(&fehlt(x0, y0 + y), 300, uint8_t(1));
                 continue;
             }
-            try {
-                std::vector<uint8_t> a = DateiLesen(name);
-                std::vector<uint8_t> m = LhaMitgliedAuspacken(a.data(), a.size(), "", name);
-                if (m.size() != KlKachelBytes) {
-                    melden(name + ": member of " + std::to_string(m.size()) + " bytes, not " +
-                           std::to_string(KlKachelBytes));
-                    m.resize(KlKachelBytes);
-                }
-                for (int y = 0; y < 150; ++y)
-                    std::memcpy(&kl(x0, y0 + y), m.data() + std::size_t(y) * 600, 600);
-                std::lock_guard<std::mutex> l(sperre);
-                ++archive;
-            } catch (const std::exception& e) {
-                melden(e.what());
-            }
+            for (int y = 0; y < 150; ++y)
+                std::memcpy(&kl(x0, y0 + y), m.data() + std::size_t(y) * 600, 600);
         }
     });
-    if (archive == 0) fehler.push_back("no 2' tile archives");
 
-    // Each 8' cell from its 4 x 4 cells of 2': wholly in archives, the cell the builder derived from
-    // them; wholly in tiles without one, sea.
+    // Each 8' cell from its 4 x 4 cells of 2', where they are all there.
     TGitter<int16_t> abgeleitet = TopoArAusKl(kl);
-    int falsch = 0, landOhneArchiv = 0;
+    int falsch = 0, codes = 0, kueste = 0;
     for (int y = 0; y < TopoZeilen; ++y)
         for (int x = 0; x < TopoSpalten; ++x) {
             int fehlend = 0;
@@ -239,13 +385,120 @@ std::vector<std::string> KlKachelnPruefen(const std::string& data) {
                 for (int i = 0; i < 4; ++i)
                     fehlend += fehlt(4 * x + i, 4 * y + j);
             if (fehlend == 0 && abgeleitet(x, y) != ar(x, y)) ++falsch;
-            if (fehlend == 16 && IstLandwert(ar(x, y))) ++landOhneArchiv;
         }
+    // Codes, and the coast: land beside the sea at least KuestenHoehe high, the sea beside land at
+    // least that deep.
+    TGitter<uint8_t> land(KlBreite, KlHoehe);
+    for (std::size_t i = 0; i < kl.Werte.size(); ++i) {
+        const int16_t c = kl.Werte[i];
+        codes += c >= 10000 || c == -15000 || c < -17768;
+        land.Werte[i] = IstLandwert(c);
+    }
+    const TGitter<uint8_t> art = KuestenArt(land, true);
+    for (std::size_t i = 0; i < kl.Werte.size(); ++i) {
+        if (fehlt.Werte[i]) continue;
+        const int16_t c = kl.Werte[i];
+        kueste += (art.Werte[i] == kuLand && c >= 0 && c < KuestenHoehe) ||
+                  (art.Werte[i] == kuMeer && c > -KuestenHoehe);
+    }
     if (falsch)
         fehler.push_back("2' tiles: " + std::to_string(falsch) + " cells of 8' differ from TopoAr.bin");
-    if (landOhneArchiv)
-        fehler.push_back("2' tiles: " + std::to_string(landOhneArchiv) +
-                         " cells of land in tiles without an archive");
+    ZellFehler(fehler, "2' tiles", codes, kueste);
+    return fehler;
+}
+
+std::vector<std::string> GrKachelnPruefen(const std::string& data, const std::string& cache) {
+    std::vector<std::string> fehler;
+    TFehlerListe melden{fehler, {}};
+    if (!FeinmaskeVorhanden(cache)) return {"30\" tiles: no 30\" mask to check them against in " + cache};
+    TDatenordnerSetzen ordner(data);
+    constexpr int W = 1200, H = 600;
+    std::vector<std::vector<int16_t>> oben(KachelSpalten); // the tiles of the row above
+    std::atomic<int> codes{0}, maske{0}, kueste{0};
+    for (int r = 1; r <= KachelZeilen; ++r) {
+        const TGitter<uint8_t> fein = FeinmaskeZeile(cache, r);
+        std::vector<std::vector<int16_t>> zeile(KachelSpalten);
+        std::atomic<int> naechste{0};
+        ParallelZeilen(int(std::max(1u, std::thread::hardware_concurrency())), [&](int, int) {
+            std::vector<uint8_t> m;
+            for (int c; (c = naechste++) < KachelSpalten;) {
+                const int n = (r - 1) * KachelSpalten + c + 1;
+                if (!MitgliedLesen(TopoArchivName(kaGr, n), GrKachelBytes, m, melden)) continue;
+                std::vector<int16_t>& k = zeile[std::size_t(c)];
+                k.resize(GrKachelZellen);
+                std::memcpy(k.data(), m.data(), GrKachelBytes);
+                TGitter<uint8_t> land(W, H);
+                for (int y = 0; y < H; ++y)
+                    for (int x = 0; x < W; ++x) {
+                        const int16_t z = k[std::size_t(y) * W + std::size_t(x)];
+                        const bool l = fein(c * W + x, y) != msOzean;
+                        land(x, y) = l;
+                        codes += z >= 10000 || z == -15000 || z < -17768;
+                        maske += l != IstLandwert(z);
+                    }
+                const TGitter<uint8_t> art = KuestenArt(land, false);
+                for (int i = 0; i < GrKachelZellen; ++i) {
+                    const int16_t z = k[std::size_t(i)];
+                    kueste += (art.Werte[std::size_t(i)] == kuLand && z >= 0 && z < KuestenHoehe) ||
+                              (art.Werte[std::size_t(i)] == kuMeer && z > -KuestenHoehe);
+                }
+            }
+        });
+        // The edges: between each tile and the one east of it, and the one above it.
+        for (int c = 0; c < KachelSpalten; ++c) {
+            const int n = (r - 1) * KachelSpalten + c + 1;
+            const std::vector<int16_t>&a = zeile[std::size_t(c)],
+                  &b = zeile[std::size_t((c + 1) % KachelSpalten)];
+            if (!a.empty() && !b.empty()) {
+                const std::string f = GrKanteMessen(a, b, true);
+                if (!f.empty()) melden(TopoArchivName(kaGr, n) + ": eastern edge: " + f);
+            }
+            const std::vector<int16_t>& o = oben[std::size_t(c)];
+            if (!a.empty() && !o.empty()) {
+                const std::string f = GrKanteMessen(o, a, false);
+                if (!f.empty()) melden(TopoArchivName(kaGr, n) + ": northern edge: " + f);
+            }
+        }
+        oben = std::move(zeile);
+    }
+    if (maske)
+        fehler.push_back("30\" tiles: " + std::to_string(maske) +
+                         " cells where land and sea differ from the 30\" mask (-9999 counting as sea)");
+    ZellFehler(fehler, "30\" tiles", codes, kueste);
+    return fehler;
+}
+
+std::vector<std::string> VegKlKachelnPruefen(const std::string& data, const std::string& cache) {
+    std::vector<std::string> fehler;
+    TFehlerListe melden{fehler, {}};
+    TGitter<uint8_t> maske;
+    try {
+        maske = LandmaskeHolen(cache);
+    } catch (const std::exception& e) {
+        return {std::string("2' vegetation tiles: no mask to check them against: ") + e.what()};
+    }
+    TDatenordnerSetzen ordner(data);
+    const TFarbBytes wasser = VegKlassenFarbe(vkWasser);
+    std::atomic<int> naechste{1}, landWasser{0};
+    ParallelZeilen(int(std::max(1u, std::thread::hardware_concurrency())), [&](int, int) {
+        std::vector<uint8_t> m;
+        for (int n; (n = naechste++) <= KachelAnzahl;) {
+            const std::string name = VegArchivName(kaKl, n);
+            if (!KachelHatLand(maske, n)) continue;
+            if (!MitgliedLesen(name, VegKlKachelBytes, m, melden)) continue;
+            const TVegZelle* z = reinterpret_cast<const TVegZelle*>(m.data());
+            const int x0 = ((n - 1) % 36) * 300, y0 = ((n - 1) / 36) * 150;
+            for (int y = 0; y < 150; ++y)
+                for (int x = 0; x < 300; ++x) {
+                    const uint8_t s = maske(x0 + x, y0 + y);
+                    const bool istWasser = std::memcmp(&z[y * 300 + x].Vegetation, &wasser, 3) == 0;
+                    landWasser += s != msSee && s != msTeich && istWasser;
+                }
+        }
+    });
+    if (landWasser)
+        fehler.push_back("2' vegetation tiles: " + std::to_string(landWasser) +
+                         " cells outside lakes in the colour of water");
     return fehler;
 }
 

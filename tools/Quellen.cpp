@@ -16,5 +16,6 @@ std::vector<std::string> FehlendeQuellen(const TQuellen& q) {
         for (const char* endung : {".shp", ".dbf"})
             pruefen(q.NaturalEarth + "/" + ebene + endung, "Natural Earth 10 m (package libmagics++-data)");
     pruefen(q.Gshhg, "GSHHG high-resolution shorelines (package gmt-gshhg-high)");
+    pruefen(q.GshhgVoll, "GSHHG full-resolution shorelines (package gmt-gshhg-full)");
     return fehlt;
 }

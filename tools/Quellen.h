@@ -7,8 +7,9 @@ struct TQuellen {
     std::string Etopo = "/usr/share/ferret-vis/data/etopo5.cdf";     // ferret-datasets
     std::string Relief = "/usr/share/marble/data/maps/earth/srtm/3"; // marble-qt-data
     std::string BlueMarble = "/usr/share/marble/data/maps/earth/bluemarble/bluemarble.jpg";
-    std::string NaturalEarth = "/usr/share/magics/10m";           // libmagics++-data
-    std::string Gshhg = "/usr/share/gmt-gshhg/binned_GSHHS_h.nc"; // gmt-gshhg-high
+    std::string NaturalEarth = "/usr/share/magics/10m";               // libmagics++-data
+    std::string Gshhg = "/usr/share/gmt-gshhg/binned_GSHHS_h.nc";     // gmt-gshhg-high
+    std::string GshhgVoll = "/usr/share/gmt-gshhg/binned_GSHHS_f.nc"; // gmt-gshhg-full
 };
 
 // The Natural Earth layers the builder reads.

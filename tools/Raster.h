@@ -22,6 +22,21 @@ struct TGitter {
     bool Leer() const { return Werte.empty(); }
 };
 
+// Calls fn(xx, yy) for each of the eight cells around (x, y) of a grid of breite × hoehe cells: rows
+// end at the grid's edges; columns wrap around the globe when `umbrechen`, otherwise they end too.
+template <typename F>
+void NachbarnBesuchen(int breite, int hoehe, int x, int y, bool umbrechen, F fn) {
+    for (int j = -1; j <= 1; ++j) {
+        const int yy = y + j;
+        if (yy < 0 || yy >= hoehe) continue;
+        for (int i = -1; i <= 1; ++i) {
+            int xx = x + i;
+            if ((i == 0 && j == 0) || ((xx < 0 || xx >= breite) && !umbrechen)) continue;
+            fn((xx + breite) % breite, yy);
+        }
+    }
+}
+
 // Runs fn(von, bis) over [0, anzahl) split into contiguous blocks, one thread per block; every block
 // writes only its own rows, so no locks are needed. An exception of a block is passed on.
 void ParallelZeilen(int anzahl, const std::function<void(int von, int bis)>& fn);

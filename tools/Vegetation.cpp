@@ -37,6 +37,11 @@ TFarbBytes VegKlassenFarbe(TVegKlasse k) {
     }
 }
 
+namespace {
+constexpr double EisBreite = 42.0; // degrees: poleward of this, bright ground is snow or ice
+constexpr int EisHoehe = 3800;     // metres: above this too
+} // namespace
+
 TVegKlasse VegKlasseBestimmen(const TRGB& s, int hoehe, double breite) {
     const int r = s[0], g = s[1], b = s[2];
     const double hell = (r + g + b) / 3.0;
@@ -46,7 +51,12 @@ TVegKlasse VegKlasseBestimmen(const TRGB& s, int hoehe, double breite) {
     // A rough warmth of the place: falling with latitude and with height.
     const double waerme = 30.0 - 0.45 * phi - 0.0065 * std::max(0, hoehe);
     if (b > r + 20 && b > g + 5 && hell < 150) return vkWasser; // lakes show as water
-    if ((hell > 185 && spanne < 45) || (phi > 60 && hell > 160 && spanne < 50)) return vkEis;
+    // Bright and grey is snow and ice where it is cold: in higher latitudes and on high mountains.
+    // Nearer the equator and lower down it is salt: the flats and sabkhas of the deserts (Bodélé,
+    // Utah, the Gulf coast, Oman, the Altiplano).
+    const bool kalt = phi >= EisBreite || hoehe >= EisHoehe;
+    if ((hell > 185 && spanne < 45) || (phi > 60 && hell > 160 && spanne < 50))
+        return kalt ? vkEis : vkWueste;
     if (hoehe > 4200 || (hoehe > 3000 && gruen < 0.0 && hell > 90)) return vkFels;
     const bool wald = gruen > 0.18 || (gruen > 0.12 && hell < 50);
     if (wald) {

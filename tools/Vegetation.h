@@ -32,7 +32,8 @@ enum TVegKlasse {
 TFarbBytes VegKlassenFarbe(TVegKlasse k);
 
 // The class of a land cell from its satellite colour, its height in metres and its latitude in
-// degrees (either sign).
+// degrees (either sign). Bright grey ground is ice only poleward of 42° or above 3800 m; elsewhere it
+// is the salt of a desert.
 TVegKlasse VegKlasseBestimmen(const TRGB& satellit, int hoehe, double breite);
 
 // Marks the pixels of the flat patch inside the box of rows and columns: pixels of the box's most

@@ -138,6 +138,46 @@ int Umschliessend(const TPunkt& p, const std::vector<TUmriss>& kandidaten) {
 
 } // namespace
 
+std::vector<TOrtEintrag> OrteAuswaehlen(std::vector<TOrtEintrag> orte) {
+    auto nah = [](const TOrtEintrag& a, const TOrtEintrag& b) {
+        return std::hypot(a.Lon - b.Lon, a.Lat - b.Lat) <= OrtGleicherName;
+    };
+    // Of a name, the more important entries first.
+    std::stable_sort(orte.begin(), orte.end(), [](const TOrtEintrag& a, const TOrtEintrag& b) {
+        return a.Name != b.Name ? a.Name < b.Name : a.Einwohner > b.Einwohner;
+    });
+    std::vector<TOrtEintrag> behalten;
+    for (std::size_t i = 0; i < orte.size();) {
+        std::size_t ende = i;
+        while (ende < orte.size() && orte[ende].Name == orte[i].Name)
+            ++ende;
+        const std::size_t erster = behalten.size();
+        for (std::size_t k = i; k < ende; ++k) {
+            const TOrtEintrag& o = orte[k];
+            bool weg = false;
+            for (std::size_t j = i; j < ende && !weg; ++j) {
+                if (j == k) continue;
+                const TOrtEintrag& a = orte[j];
+                // Natural Earth gives some places without a GeoNames entry the name and a population
+                // figure of a town elsewhere that has one (a "Natal" in the Amazon with the figures of
+                // Natal on the coast): such a copy shares the LandScan name too.
+                const bool figur = std::fabs(o.Einwohner - a.Einwohner) <= 0.01 * a.Einwohner ||
+                                   std::fabs(o.Einwohner - a.EinwohnerMin) <= 0.01 * a.EinwohnerMin ||
+                                   std::fabs(o.Einwohner - a.Andere) <= 0.01 * a.Andere;
+                weg = !o.GeoNames && a.GeoNames && !o.LandScan.empty() && o.LandScan == a.LandScan && figur;
+            }
+            // Two entries of one name close together are one town, the larger one.
+            for (std::size_t j = erster; j < behalten.size() && !weg; ++j)
+                weg = nah(behalten[j], o);
+            if (!weg) behalten.push_back(o);
+        }
+        i = ende;
+    }
+    std::stable_sort(behalten.begin(), behalten.end(),
+                     [](const TOrtEintrag& a, const TOrtEintrag& b) { return a.Einwohner > b.Einwohner; });
+    return behalten;
+}
+
 int NaechsteRiverNummer(int n) {
     do
         ++n;
@@ -388,48 +428,19 @@ void VektorenBauen(const TVektorQuellen& q, const TGitter<int16_t>& kl, const st
     std::vector<TStadtEintrag> staedte;
     {
         TShapeDatei shp(q.NaturalEarth + "/" + NeOrte);
-        int fName = shp.Feld("name"), fPop = shp.Feld("pop_max"), fPopAndere = shp.Feld("pop_other"),
-            fRang = shp.Feld("scalerank"), fCap = shp.Feld("adm0cap"), fLat = shp.Feld("latitude"),
-            fLon = shp.Feld("longitude");
-        struct TOrt {
-            std::string Name;
-            int Einwohner;
-            double Andere; // pop_other
-            double Rang;   // scalerank: the smaller, the more important
-            double Lon, Lat;
-        };
-        std::vector<TOrt> orte;
+        int fName = shp.Feld("name"), fPop = shp.Feld("pop_max"), fPopMin = shp.Feld("pop_min"),
+            fPopAndere = shp.Feld("pop_other"), fCap = shp.Feld("adm0cap"), fLat = shp.Feld("latitude"),
+            fLon = shp.Feld("longitude"), fLs = shp.Feld("ls_name"), fGeo = shp.Feld("geonameid");
+        std::vector<TOrtEintrag> orte;
         for (int i = 0; i < shp.Anzahl(); ++i) {
             double pop = shp.Zahl(i, fPop);
             if (pop < 100000 || pop > 2e9) continue;
             std::string name = NameNachAnsi(shp.Text(i, fName));
             if (shp.Zahl(i, fCap) >= 1) name = AnsiGross(name);
-            orte.push_back({NameKuerzen(name, 43), int(pop), shp.Zahl(i, fPopAndere), shp.Zahl(i, fRang),
-                            shp.Zahl(i, fLon), shp.Zahl(i, fLat)});
+            orte.push_back({NameKuerzen(name, 43), int(pop), shp.Zahl(i, fPopMin), shp.Zahl(i, fPopAndere),
+                            shp.Zahl(i, fLon), shp.Zahl(i, fLat), shp.Text(i, fLs), shp.Zahl(i, fGeo) >= 0});
         }
-        // Natural Earth gives some small places the population figures of a large namesake elsewhere
-        // (a "Natal" in the Amazon with nearly the population of Natal on the coast). Of places sharing
-        // a name and one of those figures, only the most important one (smallest scale rank) is kept.
-        std::stable_sort(orte.begin(), orte.end(), [](const TOrt& a, const TOrt& b) {
-            return a.Name != b.Name ? a.Name < b.Name : a.Rang < b.Rang;
-        });
-        std::vector<TOrt> eindeutig;
-        for (std::size_t i = 0; i < orte.size();) {
-            std::size_t ende = i;
-            while (ende < orte.size() && orte[ende].Name == orte[i].Name)
-                ++ende;
-            for (std::size_t k = i; k < ende; ++k) {
-                bool kopie = false;
-                for (std::size_t j = i; j < k && !kopie; ++j)
-                    kopie = orte[j].Einwohner == orte[k].Einwohner ||
-                            (orte[k].Andere > 0 && orte[j].Andere == orte[k].Andere);
-                if (!kopie) eindeutig.push_back(orte[k]);
-            }
-            i = ende;
-        }
-        orte = std::move(eindeutig);
-        std::stable_sort(orte.begin(), orte.end(),
-                         [](const TOrt& a, const TOrt& b) { return a.Einwohner > b.Einwohner; });
+        orte = OrteAuswaehlen(std::move(orte));
         if (int(orte.size()) > StadtAnzahl) orte.resize(StadtAnzahl);
         int snr = 0;
         for (const auto& o : orte) {

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 struct TVektorQuellen {
     std::string NaturalEarth; // folder of the 10 m shapefiles
@@ -30,6 +31,24 @@ struct TVektorQuellen {
 // `kl` is the 2' height-code grid (for the heights at river ends and whether an end lies at the sea).
 void VektorenBauen(const TVektorQuellen& q, const TGitter<int16_t>& kl, const std::string& data,
                    const std::function<void(const std::string&)>& melden);
+
+// A populated place of Natural Earth with what tells namesakes apart.
+struct TOrtEintrag {
+    std::string Name;
+    int Einwohner;       // pop_max
+    double EinwohnerMin; // pop_min
+    double Andere;       // pop_other
+    double Lon, Lat;
+    std::string LandScan; // ls_name, the name the population figures were matched under
+    bool GeoNames;        // the place has a GeoNames id
+};
+// Degrees within which two places of the same name are one town.
+constexpr double OrtGleicherName = 0.3;
+// The towns to keep, the most populous first: places of one name are told apart by where they lie, so
+// that Hyderabad in Pakistan and Birmingham in Alabama stay beside their namesakes. Two of one name
+// close together are one town; and a place without a GeoNames entry that carries the LandScan name and
+// a population figure of a namesake that has one is Natural Earth's copy of it and is left out.
+std::vector<TOrtEintrag> OrteAuswaehlen(std::vector<TOrtEintrag> orte);
 
 // The next object number after `n` that the drawing code does not treat specially.
 int NaechsteRiverNummer(int n);

@@ -310,8 +310,11 @@ TEST(Kacheln, MissingNeighbourArchivesUseTheirSubstitutes) {
     int32_t n = 0;
     ASSERT_NO_THROW(TopoDekomprimieren(kaGr, 1, 5, 2, n, false));
     EXPECT_EQ(TopoKachelnGr[1](300, 600), -200);
-    // -500 * (1 - 0.625 * 0.625) + -200 * 0.625 * 0.625 = -382.8
-    EXPECT_EQ(TopoKachelnGr[1](1, 1), -383);
+    // The neighbours' substitutes smooth their edges with the archive of tile 41 (three passes of a
+    // 3 x 3 mean carry 10/27 of it one cell out, 17/27 along its edge): the north-western one's corner
+    // is -500 + 300 * (10/27)^2 = -459, the northern and western ones' -500 + 300 * 170/729 = -430;
+    // -459 * 0.375^2 + 2 * -430 * 0.375 * 0.625 + -200 * 0.625^2 = -344.
+    EXPECT_EQ(TopoKachelnGr[1](1, 1), -344);
 }
 
 TEST(Kacheln, TileWithoutGapsLoadsNoNeighbours) {

@@ -65,9 +65,45 @@ TEST(DatenBauen, AchtMinutenZellenAusZweiMinuten) {
     TGitter<int16_t> ar = TopoArAusKl(kl);
     ASSERT_EQ(ar.Breite, 2);
     EXPECT_EQ(ar(0, 0), 100);
-    EXPECT_EQ(ar(1, 0), -3000);
+    EXPECT_EQ(ar(1, 0), -100);     // -3000 before the coast: the sea beside land is as deep as it is high
     kl(4 + 7 % 4, 7 / 4) = -15010; // now 8 of 16 are a depression: mean -45 m
     EXPECT_EQ(TopoArAusKl(kl)(1, 0), -15045);
+}
+
+TEST(DatenBauen, KuesteLiegtGleichHochUndTief) {
+    struct Fall {
+        const char* was;
+        std::vector<int16_t> ein; // 5 × 3 cells, row by row; the last column lies beside the first
+        std::vector<int16_t> aus;
+    };
+    const Fall faelle[] = {
+        {"a flat shore lifted and deepened to the least height",
+         {0, 0, -3000, -3000, -3000, 0, 0, -3000, -3000, -3000, 0, 0, -3000, -3000, -3000},
+         {10, 10, -10, -3000, -10, 10, 10, -10, -3000, -10, 10, 10, -10, -3000, -10}},
+        {"a steep shore: the sea as deep as the land beside it is high",
+         {900, 300, -50, -50, -50, 900, 300, -50, -50, -50, 900, 300, -50, -50, -50},
+         {900, 300, -300, -50, -900, 900, 300, -300, -50, -900, 900, 300, -300, -50, -900}},
+        {"a single island keeps its cell",
+         {-500, -500, -500, -500, -500, -500, -500, 0, -500, -500, -500, -500, -500, -500, -500},
+         {-500, -10, -10, -10, -500, -500, -10, 10, -10, -500, -500, -10, -10, -10, -500}},
+        {"a depression keeps its code, land beside it its height",
+         {-15100, 40, 40, 40, 40, -15100, 40, 40, 40, 40, -15100, 40, 40, 40, 40},
+         {-15100, 40, 40, 40, 40, -15100, 40, 40, 40, 40, -15100, 40, 40, 40, 40}},
+    };
+    for (const Fall& f : faelle) {
+        TGitter<int16_t> g(5, 3);
+        g.Werte = f.ein;
+        KuesteSetzen(g);
+        EXPECT_EQ(g.Werte, f.aus) << f.was;
+    }
+    // A mixed shore: the sea takes the mean of the land cells beside it.
+    TGitter<int16_t> g(6, 1, -2000);
+    g(0, 0) = 100;
+    g(2, 0) = 300;
+    KuesteSetzen(g);
+    EXPECT_EQ(g(1, 0), -200);
+    EXPECT_EQ(g(5, 0), -100); // across the date line
+    EXPECT_EQ(g(4, 0), -2000);
 }
 
 TEST(DatenBauen, ZweiMinutenKachelnLiegenWieIhreNummer) {
@@ -273,9 +309,15 @@ TEST(DatenBauen, VegetationUndFlachesFeld) {
         {{151, 135, 100}, 5000, 32, vkFels},
         {{113, 108, 67}, 600, 40, vkSteppe},
         {{64, 81, 29}, 150, 49, vkGrasland},
-        {{76, 66, 31}, 1200, -13, vkGrasland}, // the dry woodland of Zambia
-        {{93, 79, 38}, 800, -15, vkGrasland},  // the Cerrado
-        {{132, 89, 49}, 400, -25, vkSteppe},   // the red inner Australia
+        {{76, 66, 31}, 1200, -13, vkGrasland},   // the dry woodland of Zambia
+        {{93, 79, 38}, 800, -15, vkGrasland},    // the Cerrado
+        {{132, 89, 49}, 400, -25, vkSteppe},     // the red inner Australia
+        {{228, 226, 218}, 160, 17, vkWueste},    // the salt of the Bodélé depression
+        {{225, 222, 214}, 1290, 40.7, vkWueste}, // the salt flats of Utah
+        {{232, 232, 236}, 3650, -20, vkWueste},  // Salar de Uyuni
+        {{238, 240, 245}, 4800, -3, vkEis},      // Kilimanjaro
+        {{236, 238, 242}, 1200, -49, vkEis},     // the Patagonian ice fields
+        {{235, 236, 240}, 2900, 46, vkEis},      // the glaciers of the Alps
     };
     for (const Fall& f : faelle)
         EXPECT_EQ(VegKlasseBestimmen(f.farbe, f.hoehe, f.breite), f.klasse) << int(f.klasse);
@@ -329,6 +371,67 @@ TEST(DatenBauen, FlachesFeldMitDunklemSaum) {
         EXPECT_FALSE(feld(x, 4)) << x;
     EXPECT_FALSE(feld(37, 1));
     EXPECT_FALSE(feld(38, 2));
+}
+
+TEST(DatenBauen, NamensvetternNachDerLage) {
+    // Natural Earth's figures (pop_max, pop_min, pop_other, LandScan name, GeoNames id): namesakes
+    // share pop_other, copies the LandScan name and a figure of the town they copy.
+    auto ort = [](const char* name, int pop, double min, double andere, double lon, double lat,
+                  const char* ls,
+                  bool geo) { return TOrtEintrag{name, pop, min, andere, lon, lat, ls, geo}; };
+    std::vector<TOrtEintrag> orte = {
+        ort("Hyderabad", 6376000, 3597816, 6728725, 78.48, 17.40, "Hyderabad2", true),
+        ort("Hyderabad", 1459000, 1386330, 6728725, 68.37, 25.38, "Hyderabad1", true),
+        ort("Natal", 1088000, 763043, 972456, -35.24, -5.78, "Natal", true),
+        ort("Natal", 980588, 980588, 972456, -60.27, -6.98, "Natal", false), // the copy in the Amazon
+        ort("Hamilton", 721053, 519949, 52320, -79.83, 43.25, "Hamilton2", false),
+        ort("Hamilton", 112145, 112145, 52320, 175.30, -37.77, "Hamilton3", false),
+        ort("Bandar Lampung", 881801, 881801, 597976, 105.26, -5.45, "Tanjungkarang", false),
+        ort("Bandar Lampung", 865000, 726514, 1222804, 105.27, -5.43, "Bandar Lampung", true),
+        ort("Salem", 873000, 778396, 3442121, 78.18, 11.67, "Salem3", true),
+        ort("Salem", 229010, 146922, 3442121, -123.02, 44.93, "Salem2", true),
+        ort("Salem", 335509, 42455, 3442121, -70.88, 42.52, "Salem1", true),
+    };
+    const std::vector<TOrtEintrag> behalten = OrteAuswaehlen(orte);
+    std::vector<std::pair<std::string, int>> namen;
+    for (const TOrtEintrag& o : behalten)
+        namen.emplace_back(o.Name, o.Einwohner);
+    const std::vector<std::pair<std::string, int>> erwartet = {
+        {"Hyderabad", 6376000},     {"Hyderabad", 1459000}, {"Natal", 1088000},
+        {"Bandar Lampung", 881801}, {"Salem", 873000},      {"Hamilton", 721053},
+        {"Salem", 335509},          {"Salem", 229010},      {"Hamilton", 112145}};
+    EXPECT_EQ(namen, erwartet);
+}
+
+TEST(DatenBauen, KleineGrubenWerdenGefuellt) {
+    TEtopo e;
+    e.Werte = TGitter<float>(60, 40, 0.0f);
+    e.Lon0 = 90.0; // 90° E .. 100° E, 10° N .. 16.5° N in nodes of 10'
+    e.DLon = 1.0 / 6;
+    e.Lat0 = 10.0;
+    e.DLat = 1.0 / 6;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x)
+            e.Werte(x, y) = float(300 + 5 * x); // a slope down to the west
+    e.Werte(20, 10) = -1006;                    // one faulty node
+    e.Werte(21, 10) = 120;                      // and one its interpolation bent down
+    for (int y = 25; y < 35; ++y)               // a basin of 100 nodes
+        for (int x = 40; x < 50; ++x)
+            e.Werte(x, y) = 100;
+    const TGitter<uint8_t> land(1, 1, msLand);
+    EXPECT_EQ(GrubenFuellen(e, land), 1);
+    EXPECT_FLOAT_EQ(e.Werte(20, 10), 300 + 5 * 19); // the lowest node of the rim, west of it
+    EXPECT_FLOAT_EQ(e.Werte(21, 10), 300 + 5 * 19);
+    EXPECT_FLOAT_EQ(e.Werte(45, 30), 100); // the basin is too large to be a fault
+    // The known depressions keep theirs; nor is the sea floor filled.
+    TEtopo tot = e;
+    tot.Lon0 = 35.0; // node 3 lies at 35.5° E, 31.67° N
+    tot.Lat0 = 30.0;
+    tot.Werte(3, 10) = -420;
+    EXPECT_EQ(GrubenFuellen(tot, land), 0);
+    EXPECT_FLOAT_EQ(tot.Werte(3, 10), -420);
+    e.Werte(20, 10) = -1006;
+    EXPECT_EQ(GrubenFuellen(e, TGitter<uint8_t>(1, 1, msOzean)), 0);
 }
 
 TEST(DatenBauen, FehlendeQuelleIstEinKlarerFehler) {
