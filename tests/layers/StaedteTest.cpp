@@ -193,6 +193,22 @@ TEST_F(Stadt, MissingSymbolFilesFallBackThenDrawNothing) {
     ImportMeldung = ImportMeldungZeigen;
 }
 
+// A symbols folder so deep that the default's name does not fit into the record: the default is
+// drawn all the same, and the record keeps the name it had.
+TEST_F(Stadt, DefaultSymbolOfAFolderTooDeepForTheRecord) {
+    const std::string tief = SymbolsPfad + std::string(120, 'x') + "\\" + std::string(120, 'y') + "\\";
+    StandardSymboleSchreiben(LinuxPfad(tief).string());
+    SymbolsPfad = tief;
+    ASSERT_GT(SymbolVorgabe(3).size(), std::size_t(255));
+    ArbeitsEinstellungen.StadtSymbole[3].Sichtbar = true;
+    ArbeitsEinstellungen.StadtSymbole[3].Datei.Setzen("no such symbol.EMF");
+    Ort(1, 0, 0, 600000, "LYON");
+    TPixelGraphic& bild = Bild(Grund);
+    EbenenTreiber(Thread(), bild);
+    EXPECT_GT(Anzahl(bild, Rot), 10);
+    EXPECT_EQ(ArbeitsEinstellungen.StadtSymbole[3].Datei.Text(), "no such symbol.EMF");
+}
+
 TEST_F(Stadt, PreviewDrawsRedDotsAndNoNames) {
     Karte(200, 100, TGeoRechteck{-180, 180, -90, 90}, paPlateCarree, quHoch);
     ArbeitsEinstellungen.StadtSymbole[4].Sichtbar = true;
