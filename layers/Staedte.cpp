@@ -89,11 +89,12 @@ void StadtSymboleLaden(TPixelGraphic& Bild, bool Hoch) {
         TStadtSymbol& s = ArbeitsEinstellungen.StadtSymbole[k];
         std::string pfad = SymbolDateiPfad(s.Datei.Text());
         if (!FileExists(pfad)) {
-            // The default is loaded by its own path: in a folder too deep for the record its name
-            // would be cut there and name no file.
+            // The default is loaded by its own path: in a folder too deep for the record, or named
+            // with letters beyond its code page, its name would be cut there or garbled, and name
+            // no file.
             pfad = SymbolVorgabe(k);
             const std::string name = Utf8ToAnsi(pfad);
-            if (name.size() <= s.Datei.MaxLaenge) s.Datei.Setzen(name);
+            if (name.size() <= s.Datei.MaxLaenge && AnsiDarstellbar(pfad)) s.Datei.Setzen(name);
         }
         s.Geladen = false;
         s.Bitmap = 0;

@@ -193,20 +193,24 @@ TEST_F(Stadt, MissingSymbolFilesFallBackThenDrawNothing) {
     ImportMeldung = ImportMeldungZeigen;
 }
 
-// A symbols folder so deep that the default's name does not fit into the record: the default is
-// drawn all the same, and the record keeps the name it had.
-TEST_F(Stadt, DefaultSymbolOfAFolderTooDeepForTheRecord) {
-    const std::string tief = SymbolsPfad + std::string(120, 'x') + "\\" + std::string(120, 'y') + "\\";
-    StandardSymboleSchreiben(LinuxPfad(tief).string());
-    SymbolsPfad = tief;
-    ASSERT_GT(SymbolVorgabe(3).size(), std::size_t(255));
-    ArbeitsEinstellungen.StadtSymbole[3].Sichtbar = true;
-    ArbeitsEinstellungen.StadtSymbole[3].Datei.Setzen("no such symbol.EMF");
+// A symbols folder whose default names the record cannot hold, too deep or with letters beyond its
+// code page: the default is drawn all the same, and the record keeps the name it had.
+TEST_F(Stadt, DefaultSymbolOfAFolderTheRecordCannotName) {
+    const std::string grund = SymbolsPfad;
     Ort(1, 0, 0, 600000, "LYON");
-    TPixelGraphic& bild = Bild(Grund);
-    EbenenTreiber(Thread(), bild);
-    EXPECT_GT(Anzahl(bild, Rot), 10);
-    EXPECT_EQ(ArbeitsEinstellungen.StadtSymbole[3].Datei.Text(), "no such symbol.EMF");
+    for (const std::string& unter : {std::string(120, 'x') + "\\" + std::string(120, 'y') + "\\",
+                                     std::string("\xd0\x9a\xd0\xb0\xd1\x80\xd1\x82\xd1\x8b\\")}) {
+        SCOPED_TRACE(unter);
+        SymbolsPfad = grund + unter;
+        StandardSymboleSchreiben(LinuxPfad(SymbolsPfad).string());
+        ASSERT_FALSE(Utf8ToAnsi(SymbolVorgabe(3)).size() <= 255 && AnsiDarstellbar(SymbolVorgabe(3)));
+        ArbeitsEinstellungen.StadtSymbole[3].Sichtbar = true;
+        ArbeitsEinstellungen.StadtSymbole[3].Datei.Setzen("no such symbol.EMF");
+        TPixelGraphic& bild = Bild(Grund);
+        EbenenTreiber(Thread(), bild);
+        EXPECT_GT(Anzahl(bild, Rot), 10);
+        EXPECT_EQ(ArbeitsEinstellungen.StadtSymbole[3].Datei.Text(), "no such symbol.EMF");
+    }
 }
 
 TEST_F(Stadt, PreviewDrawsRedDotsAndNoNames) {
