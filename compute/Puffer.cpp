@@ -165,6 +165,8 @@ void Glaetten(TBerechnungThread& Thread, const TPixelGraphic& bild, double Fakto
     // The current and the previous smoothed row: each new value comes from unsmoothed neighbours.
     std::vector<int16_t> aktuell(static_cast<std::size_t>(W)), vorige(static_cast<std::size_t>(W));
 
+    // A cancelled map is given up whole, so its smoothing stops after the row: on a large map the
+    // remaining passes would keep the cancel waiting for minutes.
     auto durchgang = [&](int16_t (*wert)(int32_t, int32_t), auto prozent) {
         for (int32_t y = 0; y < H; ++y) {
             if (y < H - 1)
@@ -175,12 +177,13 @@ void Glaetten(TBerechnungThread& Thread, const TPixelGraphic& bild, double Fakto
                     HoehenPufferSchreiben(x, y - 1, vorige[std::size_t(x)]);
             std::swap(aktuell, vorige);
             FortschrittMelden(Thread, "(Smoothing)", prozent(y));
+            if (Thread.Terminated()) return;
         }
     };
-    for (int32_t pass = 1; pass <= n1; ++pass)
+    for (int32_t pass = 1; pass <= n1 && !Thread.Terminated(); ++pass)
         durchgang(SeeMittel,
                   [&](int32_t y) { return 100.0 * s * (double(pass - 1) / n1 + ZeilenAnteil(y, n1, H)); });
-    for (int32_t pass = 1; pass <= n2; ++pass)
+    for (int32_t pass = 1; pass <= n2 && !Thread.Terminated(); ++pass)
         durchgang(HoehenMittel,
                   [&](int32_t y) { return 50.0 + 50.0 * (double(pass - 1) / n2 + ZeilenAnteil(y, n2, H)); });
 }

@@ -72,7 +72,8 @@ inline int16_t HoehenPufferLesen(int32_t x, int32_t y) {
 // heights, only from f >= 6).
 int32_t GlaettStufe1Durchgaenge(double f);
 int32_t GlaettStufe2Durchgaenge(double f);
-// Smooths the height buffer of the picture with the factor; reports "(Smoothing)" after every row.
+// Smooths the height buffer of the picture with the factor; reports "(Smoothing)" after every row
+// and stops there when the thread is to end.
 void Glaetten(TBerechnungThread& Thread, const TPixelGraphic& bild, double Faktor);
 
 // GezeichneterBereich := the inverted, empty box (LonMin 180, LonMax -180, LatMin 90, LatMax -90).

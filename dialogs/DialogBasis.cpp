@@ -20,18 +20,27 @@ void MeldungZeigen(const std::string& Text, TMeldungsArt Art) {
     MessageBox(Text, "Orbilithon", mkOK, Art == maFehler ? msFehler : msInformation);
 }
 
+namespace {
+constexpr std::size_t MaxNamensLaenge = 255;
+}
+
 bool DateiNamePasst(const std::string& Datei, bool melden) {
-    constexpr std::size_t MaxNamensLaenge = 255;
-    if (Utf8ToAnsi(Datei).size() <= MaxNamensLaenge) return true;
-    if (melden) DateiNameZuLangMelden(Datei);
+    if (Utf8ToAnsi(Datei).size() <= MaxNamensLaenge && AnsiDarstellbar(Datei)) return true;
+    if (melden) DateiNamePasstNichtMelden(Datei);
     return false;
 }
 
-void DateiNameZuLangMelden(const std::string& Datei) {
-    MeldungZeigen("The file name \"" + Datei +
-                      "\" is too long: the map settings hold file names of at most 255 characters. "
-                      "The file is not used.",
-                  maFehler);
+void DateiNamePasstNichtMelden(const std::string& Datei) {
+    if (Utf8ToAnsi(Datei).size() > MaxNamensLaenge)
+        MeldungZeigen("The file name \"" + Datei +
+                          "\" is too long: the map settings hold file names of at most 255 characters. "
+                          "The file is not used.",
+                      maFehler);
+    else
+        MeldungZeigen("The file name \"" + Datei +
+                          "\" has letters that the map settings cannot hold: they keep file names in the "
+                          "Western European Windows code page (Windows-1252). The file is not used.",
+                      maFehler);
 }
 
 QWidget* DialogEltern() {

@@ -36,10 +36,11 @@ enum TMeldungsArt { maHinweis, maFehler };
 void MeldungZeigen(const std::string& Text, TMeldungsArt Art = maHinweis);
 
 // Whether a file name (UTF-8) fits whole into a file-name field of the settings record, 255 bytes in
-// the record's code page. A name that does not is told to the user (unless melden is False): a cut
-// name would name another file, or none.
+// the record's code page, every letter of it in that code page. A name that does not is told to the
+// user (unless melden is False): a cut name, or one with '?' for a letter, would name another file,
+// or none.
 bool DateiNamePasst(const std::string& Datei, bool melden = true);
-void DateiNameZuLangMelden(const std::string& Datei);
+void DateiNamePasstNichtMelden(const std::string& Datei);
 
 // Runs an event handler of a dialog: a failure it raises reaches the user as an error message instead
 // of leaving the event loop.

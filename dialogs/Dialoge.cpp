@@ -17,7 +17,7 @@ void DialogeErzeugen() {
         if (KartenprojektionsFenster) KartenprojektionsFenster->SteuerungFreigeben(frei);
     };
     FensterHaken.VorschauAbgleichen = &VorschauAbgleichen;
-    SymbolNameZuLangMelden = &DateiNameZuLangMelden;
+    SymbolNameZuLangMelden = &DateiNamePasstNichtMelden;
 }
 
 bool BenutzerKartentypAusfuehren() {

@@ -87,8 +87,15 @@ void StadtSymboleLaden(TPixelGraphic& Bild, bool Hoch) {
     // folder, which the main thread's file dialogs use, stays as it is.
     for (int32_t k = 1; k <= 4; ++k) {
         TStadtSymbol& s = ArbeitsEinstellungen.StadtSymbole[k];
-        if (!FileExists(SymbolDateiPfad(s.Datei.Text()))) s.Datei.Setzen(Utf8ToAnsi(SymbolVorgabe(k)));
-        const std::string pfad = SymbolDateiPfad(s.Datei.Text());
+        std::string pfad = SymbolDateiPfad(s.Datei.Text());
+        if (!FileExists(pfad)) {
+            // The default is loaded by its own path: in a folder too deep for the record, or named
+            // with letters beyond its code page, its name would be cut there or garbled, and name
+            // no file.
+            pfad = SymbolVorgabe(k);
+            const std::string name = Utf8ToAnsi(pfad);
+            if (name.size() <= s.Datei.MaxLaenge && AnsiDarstellbar(pfad)) s.Datei.Setzen(name);
+        }
         s.Geladen = false;
         s.Bitmap = 0;
         StadtSymbolBilder[k].reset();

@@ -35,6 +35,10 @@ char ZuAnsi(char32_t c) {
 }
 } // namespace
 
+bool AnsiDarstellbar(std::string_view utf8) {
+    return AnsiToUtf8(Utf8ToAnsi(utf8)) == utf8;
+}
+
 char32_t AnsiZeichenZuUnicode(unsigned char c) {
     if (c >= 0x80 && c < 0xA0) {
         char32_t u = Tabelle80[c - 0x80];

@@ -8,5 +8,7 @@
 std::string AnsiToUtf8(std::string_view ansi);
 // UTF-8 to Windows-1252; a character without a code becomes '?', malformed UTF-8 bytes too.
 std::string Utf8ToAnsi(std::string_view utf8);
+// Whether a UTF-8 text comes back whole from Windows-1252 (no character of it becomes '?').
+bool AnsiDarstellbar(std::string_view utf8);
 // The Unicode code point of one Windows-1252 byte.
 char32_t AnsiZeichenZuUnicode(unsigned char c);

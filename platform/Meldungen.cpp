@@ -2,6 +2,7 @@
 
 #include "platform/Bilddatei.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -37,9 +38,17 @@ QMessageBox::Icon Symbol(TMeldungsSymbol s) {
     }
 }
 
+// A message belongs to the modal window open at the time, where there is one: the progress window
+// stays on top, and a message the computation waits for would lie hidden beneath it, the window
+// blocked by a box the user cannot see.
+QWidget* MeldungsEltern() {
+    QWidget* modal = QApplication::activeModalWidget();
+    return modal ? modal : meldungsFenster.data();
+}
+
 int32_t Zeigen(const TMeldung& m) {
     if (MeldungsAntwort) return MeldungsAntwort(m);
-    QMessageBox box(Symbol(m.Symbol), Q(m.Titel), Q(m.Text), QMessageBox::NoButton, meldungsFenster.data());
+    QMessageBox box(Symbol(m.Symbol), Q(m.Titel), Q(m.Text), QMessageBox::NoButton, MeldungsEltern());
     struct TKnopf {
         QMessageBox::StandardButton Art;
         const char* Deutsch;

@@ -31,6 +31,7 @@ struct TMeldung {
 // When set, answers every message in the user's place (tests); the result is one of TModalResult.
 extern std::function<int32_t(const TMeldung&)> MeldungsAntwort;
 // The window that owns the messages and dialogs (the main window); none: the messages are top-level.
+// A message shown while a modal window is open belongs to that window instead.
 void MeldungsFensterSetzen(QWidget* fenster);
 QWidget* MeldungsFenster();
 

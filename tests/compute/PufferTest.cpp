@@ -87,6 +87,25 @@ TEST_F(TPufferTest, PicturesWiderThanTwentyThousandPixels) {
     EXPECT_EQ(HoehenPufferLesen(20005, 1), -2);
 }
 
+// A cancel that comes while the heights are smoothed ends the smoothing after the row that saw it:
+// the map is given up, and a large one would otherwise wind down for minutes.
+TEST_F(TPufferTest, ACancelEndsTheSmoothingAfterItsRow) {
+    TPixelGraphic bild(5, 4);
+    Fuellen(bild, [](int x, int y) -> int16_t { return x == 2 && y == 2 ? -10 : 100; });
+    int berichte = 0;
+    FortschrittBeobachter = [&](const std::string&, double) {
+        if (++berichte == 2) thread.Terminate();
+    };
+    Glaetten(thread, bild, 6); // six passes of four rows
+    EXPECT_EQ(berichte, 2);
+    EXPECT_EQ(HoehenPufferLesen(2, 2), -10); // its row was never reached
+
+    // A thread asked to end before the smoothing starts does none of it.
+    berichte = 0;
+    Glaetten(thread, bild, 6);
+    EXPECT_EQ(berichte, 0);
+}
+
 TEST_F(TPufferTest, ProgressOfAOneRowPicture) {
     TPixelGraphic bild(4, 1);
     Fuellen(bild, [](int, int) -> int16_t { return -10; });

@@ -83,6 +83,25 @@ protected:
         land ? form.HoeheEditExit(edit) : form.TiefeEditExit(edit);
     }
     static bool ArbeitskopieGleich() { return GleicheBytes(ArbeitsEinstellungen, AktuelleEinstellungen); }
+    // Chooses a symbol file for class 2 and adds a symbol list, both named so that the record cannot
+    // hold them: neither is taken, and each is told as an error naming the file and the reason.
+    void BeideAbgelehnt(const std::string& symbol, const std::string& liste, const std::string& grund) {
+        const std::string alt = AktuelleEinstellungen.StadtSymbole[2].Datei.Text();
+        const int32_t listen = form.ImportListBox->count();
+        const std::size_t vorher = protokoll.Meldungen.size();
+        dateien.insert(dateien.begin(), {symbol, liste});
+        form.StadtSymbolButtonClick(2);
+        form.AddButtonClick();
+        EXPECT_EQ(AktuelleEinstellungen.StadtSymbole[2].Datei.Text(), alt);
+        EXPECT_EQ(form.ImportListBox->count(), listen);
+        ASSERT_EQ(protokoll.Meldungen.size(), vorher + 2);
+        const std::string namen[2] = {symbol, liste};
+        for (std::size_t i = 0; i < 2; ++i) {
+            EXPECT_NE(protokoll.Meldungen[vorher + i].find(namen[i]), std::string::npos);
+            EXPECT_NE(protokoll.Meldungen[vorher + i].find(grund), std::string::npos);
+            EXPECT_EQ(protokoll.Arten[vorher + i], maFehler);
+        }
+    }
     std::vector<QString> Texte(bool land) {
         std::vector<QString> t;
         for (QLineEdit* e : land ? form.LandStufenEdits : form.WasserStufenEdits)
@@ -503,22 +522,11 @@ TEST_F(TypDefinierenTest, FileNamesTooLongForTheRecordAreRefused) {
         return name + ".txt";
     };
     const std::string symbol = ordner + std::string(255 - ordner.size() - 4, 'y') + ".EMF";
-    dateien = {symbol + "x", liste(8), liste(7), symbol};
+    dateien = {liste(7), symbol};
     AktuelleEinstellungen.ImportDateien[1].Setzen("/daten/liste.txt");
     const bool ok = Ausfuehren(
         [&] {
-            const std::string alt = AktuelleEinstellungen.StadtSymbole[2].Datei.Text();
-            form.StadtSymbolButtonClick(2);
-            EXPECT_EQ(AktuelleEinstellungen.StadtSymbole[2].Datei.Text(), alt);
-            form.AddButtonClick();
-            EXPECT_EQ(form.ImportListBox->count(), 1);
-            ASSERT_EQ(protokoll.Meldungen.size(), 2u);
-            EXPECT_NE(protokoll.Meldungen[0].find(symbol + "x"), std::string::npos);
-            EXPECT_NE(protokoll.Meldungen[1].find(liste(8)), std::string::npos);
-            for (std::size_t i = 0; i < 2; ++i) {
-                EXPECT_NE(protokoll.Meldungen[i].find("too long"), std::string::npos);
-                EXPECT_EQ(protokoll.Arten[i], maFehler);
-            }
+            BeideAbgelehnt(symbol + "x", liste(8), "too long");
             // Exactly 255 bytes in the record fit, however long their UTF-8 form.
             form.AddButtonClick();
             EXPECT_EQ(form.ImportListBox->count(), 2);
@@ -531,6 +539,24 @@ TEST_F(TypDefinierenTest, FileNamesTooLongForTheRecordAreRefused) {
     EXPECT_EQ(AktuelleEinstellungen.ImportDateien[1].Text(), "/daten/liste.txt");
     EXPECT_EQ(AktuelleEinstellungen.ImportDateien[2].Text(), Utf8ToAnsi(liste(7)));
     EXPECT_EQ(AktuelleEinstellungen.ImportDateien[2].Laenge, 255);
+}
+
+// A chosen file named with letters that the record's code page lacks is refused with a message:
+// stored, they would become '?' and the file be reported as not found.
+TEST_F(TypDefinierenTest, FileNamesWithLettersBeyondTheRecordsCodePageAreRefused) {
+    const std::string kyrillisch = "/daten/\xd0\x94\xd0\xbe\xd0\xba/"; // "Док"
+    const std::string deutsch = "/daten/J\xc3\xbcrgen/";               // "Jürgen"
+    dateien = {deutsch + "liste.txt"};
+    const bool ok = Ausfuehren(
+        [&] {
+            BeideAbgelehnt(kyrillisch + "Stern.EMF", kyrillisch + "liste.txt", "letters");
+            form.AddButtonClick(); // a letter of the code page is kept
+            EXPECT_EQ(form.ImportListBox->count(), 1);
+            EXPECT_EQ(protokoll.Meldungen.size(), 2u);
+        },
+        true);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(AnsiToUtf8(AktuelleEinstellungen.ImportDateien[1].Text()), deutsch + "liste.txt");
 }
 
 TEST_F(TypDefinierenTest, HiddenEditBoxSwitchesTheRiverEditingMode) {

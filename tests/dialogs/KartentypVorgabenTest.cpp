@@ -227,7 +227,7 @@ TEST_F(TVorgabenTest, FontRecordsAndFontObjects) {
 TEST_F(TVorgabenTest, SymbolNamesTooLongForTheRecordKeepTheOldOnes) {
     TDialogProtokoll protokoll;
     const auto altMelden = SymbolNameZuLangMelden;
-    SymbolNameZuLangMelden = &DateiNameZuLangMelden; // as the dialogs set it
+    SymbolNameZuLangMelden = &DateiNamePasstNichtMelden; // as the dialogs set it
     struct TFall {
         std::size_t ordner; // bytes of the folder, its separator included
         bool neu[4];        // which classes take the preset's name

@@ -193,6 +193,26 @@ TEST_F(Stadt, MissingSymbolFilesFallBackThenDrawNothing) {
     ImportMeldung = ImportMeldungZeigen;
 }
 
+// A symbols folder whose default names the record cannot hold, too deep or with letters beyond its
+// code page: the default is drawn all the same, and the record keeps the name it had.
+TEST_F(Stadt, DefaultSymbolOfAFolderTheRecordCannotName) {
+    const std::string grund = SymbolsPfad;
+    Ort(1, 0, 0, 600000, "LYON");
+    for (const std::string& unter : {std::string(120, 'x') + "\\" + std::string(120, 'y') + "\\",
+                                     std::string("\xd0\x9a\xd0\xb0\xd1\x80\xd1\x82\xd1\x8b\\")}) {
+        SCOPED_TRACE(unter);
+        SymbolsPfad = grund + unter;
+        StandardSymboleSchreiben(LinuxPfad(SymbolsPfad).string());
+        ASSERT_FALSE(Utf8ToAnsi(SymbolVorgabe(3)).size() <= 255 && AnsiDarstellbar(SymbolVorgabe(3)));
+        ArbeitsEinstellungen.StadtSymbole[3].Sichtbar = true;
+        ArbeitsEinstellungen.StadtSymbole[3].Datei.Setzen("no such symbol.EMF");
+        TPixelGraphic& bild = Bild(Grund);
+        EbenenTreiber(Thread(), bild);
+        EXPECT_GT(Anzahl(bild, Rot), 10);
+        EXPECT_EQ(ArbeitsEinstellungen.StadtSymbole[3].Datei.Text(), "no such symbol.EMF");
+    }
+}
+
 TEST_F(Stadt, PreviewDrawsRedDotsAndNoNames) {
     Karte(200, 100, TGeoRechteck{-180, 180, -90, 90}, paPlateCarree, quHoch);
     ArbeitsEinstellungen.StadtSymbole[4].Sichtbar = true;

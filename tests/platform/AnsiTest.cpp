@@ -79,4 +79,15 @@ TEST(Ansi, UnmappableAndMalformedBecomeQuestionMarks) {
         EXPECT_EQ(Utf8ToAnsi(f.utf8), f.ansi) << f.utf8;
 }
 
+// Only a text whose every character has a Windows-1252 code comes back whole; a question mark of its
+// own is one of them.
+TEST(Ansi, TextsThatComeBackWhole) {
+    EXPECT_TRUE(AnsiDarstellbar("/home/J\xC3\xBCrgen/Stra\xC3\x9F"
+                                "e?.txt"));
+    EXPECT_TRUE(AnsiDarstellbar("\xE2\x82\xAC 5"));                  // the euro sign
+    EXPECT_FALSE(AnsiDarstellbar("/home/\xD0\x94\xD0\xBE\xD0\xBA")); // Cyrillic
+    EXPECT_FALSE(AnsiDarstellbar("a\x80"
+                                 "b")); // malformed UTF-8
+}
+
 } // namespace
