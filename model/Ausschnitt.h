@@ -48,8 +48,7 @@ double LonSpanFraction();
 double LatSpanFraction();
 double GlobalCellWidth();  // 2/15 degree, a cell of the global terrain grid
 double GlobalCellHeight(); // 2/15 degree
-// 1.2 times the geometric mean of a pixel's width and height in degrees: the width over which the map
-// outline is smoothed.
+// How wide the soft edge of the map's outline is, in degrees: 1.2 * sqrt(pixel width * pixel height).
 double PixelSizeDeg(const TKartenEinstellungen& e, int32_t W, int32_t H);
 template <typename TBild>
 double PixelSizeDeg(const TKartenEinstellungen& e, const TBild& bild) {
@@ -58,7 +57,8 @@ double PixelSizeDeg(const TKartenEinstellungen& e, const TBild& bild) {
 // How many picture pixels one cell of the global terrain grid covers, the larger of the two axes, cut
 // to hundredths.
 double PixelsPerGridCell(const TKartenEinstellungen& e);
-// Distance in degrees, the longitude difference shrunk by the cosine of the mean absolute latitude.
+// Distance in degrees on a flat approximation: the longitude difference is scaled by cos of the two
+// points' mean absolute latitude.
 double DistanceDeg(double lon1, double lat1, double lon2, double lat2);
 
 // Tiles (36 x 36 of 10 by 5 degrees, column 1 at 180 W, row 1 at the North Pole) and grid cells.
