@@ -43,13 +43,11 @@ bool ImBild(const TGeoRechteck& Objektbereich) {
 }
 
 double KartenPixelProGradX() {
-    const TKartenEinstellungen& e = ArbeitsEinstellungen;
-    return e.Breite / (e.Ausschnitt.LonMax - e.Ausschnitt.LonMin);
+    return PixelsPerDegreeX(ArbeitsEinstellungen);
 }
 
 double KartenPixelProGradY() {
-    const TKartenEinstellungen& e = ArbeitsEinstellungen;
-    return e.Hoehe / (e.Ausschnitt.LatMax - e.Ausschnitt.LatMin);
+    return PixelsPerDegreeY(ArbeitsEinstellungen);
 }
 
 double GanzeGrad(double x) {

@@ -38,8 +38,9 @@ void ExtentToPixelRect(const TGeoRechteck& S, const TGeoRechteck& X, const TBild
 bool PointInMap(const TKartenEinstellungen& e, double lon, double lat);
 
 // Measures.
-double PixelsPerDegreeX();
-double PixelsPerDegreeY();
+// Pixels per degree of a record's map on each axis, of AktuelleEinstellungen without one.
+double PixelsPerDegreeX(const TKartenEinstellungen& e = AktuelleEinstellungen);
+double PixelsPerDegreeY(const TKartenEinstellungen& e = AktuelleEinstellungen);
 // The longitude (latitude) of a pixel column (row) of the whole map picture, W (H) pixels wide (high);
 // the last column maps to LonMax.
 double PixelToLon(int32_t spalte, int32_t W);
