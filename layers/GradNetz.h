@@ -3,6 +3,7 @@
 // projection, as single pixels or anti-aliased strokes. A meridian is labelled with its longitude
 // where it ends at the bottom, a parallel with its latitude where it ends in the east. The picture is
 // worked through in horizontal bands of rows.
+#include "layers/PunktDateien.h"
 #include "model/Einstellungen.h"
 #include "model/Feld.h"
 #include "platform/Schrift.h"
@@ -39,10 +40,7 @@ void StrichZeichnen(TPixelGraphic& Bild, const TFarbanteile& Farbe);
 // the line colour, the labels and the band of rows y0..y1.
 struct TGradNetzRahmen {
     TGeoRechteck Bereich;
-    TGeoRechteck Ausschnitt;
-    double MitteLon, MitteLat, SpanneLon, SpanneLat;
-    TProjektionsArt Projektion;
-    double ZentrumLat;
+    TKartenRahmen Karte;
     TFarbanteile Farbe;
     bool TextSichtbar;
     bool TextGlatt;

@@ -189,19 +189,7 @@ TLeseErgebnis PunktDateiLesen(const std::string& Pfad, const TKartenRahmen& Kart
         } else {
             x = x + Lesen.Verschiebung;
         }
-        const double gx = x, gy = y;
-        ProjectPoint(x, y, Karte.Projektion, Karte.MitteLon, Karte.MitteLat, Karte.SpanneLon, Karte.SpanneLat,
-                     Karte.ZentrumLat);
-        bool sichtbar = Endlich(x, y);
-        if (sichtbar && Karte.Projektion == paAzimutalOrthographisch) {
-            double u = x, v = y;
-            UnprojectPoint(u, v, Karte.Projektion, Karte.MitteLon, Karte.MitteLat, Karte.SpanneLon,
-                           Karte.SpanneLat, Karte.ZentrumLat);
-            // The far side of the globe projects onto the near side: its inverse is another point.
-            // (A comparison with a value that is not finite fails, so such a point is not visible.)
-            sichtbar = std::fabs(u - gx) <= 0.1 && std::fabs(v - gy) <= 0.1;
-        }
-        if (!sichtbar) continue;
+        if (!PunktProjizieren(Karte, x, y)) continue;
         GeoToPixel(x, y, BildBreite, BildHoehe, Karte.Rahmen);
         if (!Endlich(x, y)) continue;
         // Points beyond the buffer's capacity are left out; the date-line test still sees them.
@@ -209,6 +197,20 @@ TLeseErgebnis PunktDateiLesen(const std::string& Pfad, const TKartenRahmen& Kart
     }
     datei.Schliessen();
     return e;
+}
+
+bool PunktProjizieren(const TKartenRahmen& Karte, double& x, double& y) {
+    const double gx = x, gy = y;
+    ProjectPoint(x, y, Karte.Projektion, Karte.MitteLon, Karte.MitteLat, Karte.SpanneLon, Karte.SpanneLat,
+                 Karte.ZentrumLat);
+    if (!Endlich(x, y)) return false;
+    if (Karte.Projektion != paAzimutalOrthographisch) return true;
+    double u = x, v = y;
+    UnprojectPoint(u, v, Karte.Projektion, Karte.MitteLon, Karte.MitteLat, Karte.SpanneLon, Karte.SpanneLat,
+                   Karte.ZentrumLat);
+    // The far side of the globe projects onto the near side: its inverse is another point. (A
+    // comparison with a value that is not finite fails, so such a point is not visible.)
+    return std::fabs(u - gx) <= 0.1 && std::fabs(v - gy) <= 0.1;
 }
 
 double TimesVerschiebung(TProjektionsArt Projektion, const TGeoRechteck& Objektbereich, double ZentrumLon) {

@@ -110,6 +110,10 @@ struct TKartenRahmen {
     double ZentrumLat, ZentrumLon;
 };
 
+// Projects the relative point (x, y) into the frame; false when it is not visible: its projection is
+// not finite, or it lies on the far side of the orthographic globe.
+bool PunktProjizieren(const TKartenRahmen& Karte, double& x, double& y);
+
 // What the reading of one file needs besides the frame.
 struct TLeseArgumente {
     bool Pruefen;        // look for points beyond the date line (True), else shift by Verschiebung
