@@ -282,22 +282,28 @@ void StrichZeichnen(TPixelGraphic& Bild, const TFarbanteile& Farbe) {
     TeilbildEinsetzen(teil, Bild, x0, y0);
 }
 
+namespace {
+// A label standing on the height y, beginning at x or, Rechts, ending there.
+void LabelSchreiben(TCanvas& cv, const TGradNetzRahmen& r, int32_t x, int32_t y, const std::string& text,
+                    bool Rechts) {
+    LabelVorbereiten(cv, r);
+    if (r.TextGlatt)
+        SmoothTextOut(cv, x, y - SmoothTextHeight(cv, text), text, Rechts ? 1 : 0);
+    else
+        cv.TextOut(Rechts ? x - cv.TextWidth(text) : x, y - cv.TextHeight(text), text);
+}
+} // namespace
+
 void MeridianZeichnen(TPixelGraphic& Bild, const TGradNetzRahmen& r, double Lambda, bool Glatt,
                       double LabelLambda, bool LetztesBand) {
     if (r.Karte.Projektion == paPlateCarree) Glatt = false;
     int32_t ax, ay;
     LinieZeichnen(Bild, r, true, Lambda, Glatt, ax, ay);
     if (!(r.TextSichtbar && LetztesBand)) return;
-    TCanvas& cv = Bild.Canvas();
-    LabelVorbereiten(cv, r);
     double v = LabelLambda;
     if (v < -180) v = v + 360;
     if (v > 180) v = v - 360;
-    const std::string text = LonLabel(v, KartenPixelProGradX());
-    if (r.TextGlatt)
-        SmoothTextOut(cv, ax + 2, ay - SmoothTextHeight(cv, text), text, 0);
-    else
-        cv.TextOut(ax + 2, ay - cv.TextHeight(text), text);
+    LabelSchreiben(Bild.Canvas(), r, ax + 2, ay, LonLabel(v, KartenPixelProGradX()), false);
 }
 
 void BreitenkreisZeichnen(TPixelGraphic& Bild, const TGradNetzRahmen& r, double Phi, bool Glatt,
@@ -306,16 +312,10 @@ void BreitenkreisZeichnen(TPixelGraphic& Bild, const TGradNetzRahmen& r, double 
     int32_t ax, ay;
     LinieZeichnen(Bild, r, false, Phi, Glatt, ax, ay);
     if (!r.TextSichtbar) return;
-    TCanvas& cv = Bild.Canvas();
-    LabelVorbereiten(cv, r);
     double v = LabelPhi;
     if (v < -90) v = v + 180;
     if (v > 90) v = v - 180;
-    const std::string text = LatLabel(v, KartenPixelProGradY());
-    if (r.TextGlatt)
-        SmoothTextOut(cv, ax - 2, ay - SmoothTextHeight(cv, text), text, 1);
-    else
-        cv.TextOut(ax - 2 - cv.TextWidth(text), ay - cv.TextHeight(text), text);
+    LabelSchreiben(Bild.Canvas(), r, ax - 2, ay, LatLabel(v, KartenPixelProGradY()), true);
 }
 
 void GradNetzZeichnen(const TEbenenKontext& k) {
