@@ -3,8 +3,9 @@
 // by one background thread from the working copy ArbeitsEinstellungen. Starting it (KarteBerechnen),
 // the thread body (one terrain pass chosen by quality and scale, then the overlay layers), the
 // progress channel to the windows (FortschrittMelden), cancelling, and the hand-over at the end
-// (BerechnungAbschliessen), which gives the picture to its view and takes the settings over or
-// restores them. At most one computation runs at a time.
+// (BerechnungAbschliessen): a finished map goes to its view and its settings become the current ones,
+// a cancelled one brings the earlier settings back. BerechnungLaeuft keeps a second computation from
+// starting while one runs.
 //
 // A failure inside the computation (a data file that cannot be read, a malformed number, memory
 // running out) ends it like a cancel: the hand-over still runs, the progress window closes, the

@@ -1,7 +1,8 @@
 #pragma once
-// Height colours and hill shading: the colour of a map pixel from its height code and vegetation cell
-// (height-colour bands, vegetation or satellite colours, one colour; the coast blend; hill shading;
-// the globe's brightness falloff; the blend with the background at the earth's outline), the default
+// Height colours and hill shading: what colour a map pixel gets from its height code and vegetation
+// cell (banded by height and depth, taken from the vegetation or satellite cell, or plain; mixed
+// where land meets sea; shaded; darkened towards the globe's rim; mixed with the background at the
+// earth's outline), the default
 // band tables and the shading kernel over the height buffer. Everything reads the computation's
 // working copy ArbeitsEinstellungen. Colours are Windows colour values (R + G*256 + B*65536).
 //

@@ -19,8 +19,8 @@ struct TFensterHaken {
     // The hint ticker of the status bar: stop it (emptying its panel) when it runs, and start it.
     std::function<void()> LauftextAnhalten;
     std::function<void()> LauftextStarten;
-    // The OK buttons and choices of the map-type and projection dialogs, disabled while a computation
-    // runs once a first map exists.
+    // Locks the projection and map-type dialogs (their OK buttons and lists) while a computation runs,
+    // once a first map exists, and frees them again.
     std::function<void(bool Frei)> DialogSteuerungFreigeben;
     // A finished preview is copied into the other dialog's preview image.
     std::function<void(TPGImage* Ziel)> VorschauAbgleichen;

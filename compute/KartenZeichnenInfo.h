@@ -1,9 +1,9 @@
 #pragma once
-// The progress of a computation: always in the main window's progress bar, and for main maps once a
-// first map has been shown in the small modal window "Create map", which names the stage, shows the
-// percentage and lets the user cancel or minimise the application. The start and end steps of every
-// computation (the running flag, the cursor, the preview dialogs' controls) and the window title.
-// Everything here runs on the main thread.
+// The progress of a computation. The main window's progress bar always shows it; once the first map
+// is on screen, a main map also opens the small modal window "Create map" with the stage, the
+// percentage and buttons to cancel or to minimise. Also here: what every computation does as it
+// starts and ends (running flag, cursor, the preview dialogs' controls) and the window title. Main
+// thread only.
 #include "model/Zustand.h"
 
 #include <QDialog>

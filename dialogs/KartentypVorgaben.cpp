@@ -92,7 +92,10 @@ void SchriftGrundwert(TFont& Schrift) {
 
 void SchriftSichern(TReferenz Font, TSchriftDaten& Daten) {
     const TFont* gefunden = SchriftHolen(Font);
-    const TFont f = gefunden ? *gefunden : TFont();
+    SchriftDatenSetzen(gefunden ? *gefunden : TFont(), Daten);
+}
+
+void SchriftDatenSetzen(const TFont& f, TSchriftDaten& Daten) {
     Daten.Name.Setzen(f.Name);
     Daten.Height = f.Height;
     Daten.Size = f.Size;

@@ -26,6 +26,8 @@ void SchriftGrundwert(TFont& Schrift);
 // other copies that may still refer to it. Saving and opening a map and the batch renderer all use
 // these, so that a map file reads back the fonts it was drawn with.
 void SchriftSichern(TReferenz Font, TSchriftDaten& Daten);
+// The record of a font; the data builder writes the default font into its extracts with it.
+void SchriftDatenSetzen(const TFont& Font, TSchriftDaten& Daten);
 void SchriftErzeugen(TReferenz& Font, const TSchriftDaten& Daten);
 // The common defaults, and the main picture view's background := HGFarbe (black). The record gets
 // default fonts of its own where its fonts differ; the font objects it referred to stay as they are.

@@ -1,7 +1,9 @@
 #pragma once
 // Byte layouts of the data files below the data folder: the global grids, the projection tables and
-// the vector index records. Each file is the headerless image of one array (little-endian).
+// the vector index records. Each file is the headerless image of one array (little-endian). The
+// projection tables' layouts belong to the projections, which use them, and come from the model.
 #include "model/Einstellungen.h"
+#include "model/ProjektionTabellen.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,12 +21,6 @@ struct TTopoZelle {
 struct TVegZelle {
     TFarbBytes Vegetation; // vegetation colour
     TFarbBytes Satellit;   // satellite-photo colour
-};
-
-// One entry of the Winkel inverse table: the longitude and latitude of a projected point.
-struct TWinkelEintrag {
-    float Lon;
-    float Lat;
 };
 
 struct TFlussEintrag {
@@ -76,7 +72,6 @@ struct TGrenzEintrag {
 
 static_assert(sizeof(TTopoZelle) == 4);
 static_assert(sizeof(TVegZelle) == 6 && offsetof(TVegZelle, Satellit) == 3);
-static_assert(sizeof(TWinkelEintrag) == 8);
 static_assert(sizeof(TFlussEintrag) == 48 && offsetof(TFlussEintrag, Laenge) == 4 &&
               offsetof(TFlussEintrag, Bereich) == 12 && offsetof(TFlussEintrag, Gezeichnet) == 44 &&
               offsetof(TFlussEintrag, Flaeche) == 45 && offsetof(TFlussEintrag, Halbiert) == 46);
@@ -98,16 +93,10 @@ constexpr int SeeAnzahl = 20000;
 constexpr int SerieAnzahl = 1000;
 constexpr int StadtAnzahl = 5000;
 constexpr int GrenzAnzahl = 3000;
-constexpr int WinkelTabelleI = 721; // [0..720]
-constexpr int WinkelTabelleJ = 361; // [0..360]
-constexpr int WGKlein = 1801;       // [-900..900]
-constexpr int WGGross = 3601;       // [-1800..1800]
 
 constexpr std::size_t TopoArrGroesse = std::size_t(TopoZeilen) * TopoSpalten * sizeof(TTopoZelle);
 constexpr std::size_t TopoArGroesse = std::size_t(TopoZeilen) * TopoSpalten * sizeof(int16_t);
 constexpr std::size_t VegArrGroesse = std::size_t(TopoZeilen) * TopoSpalten * sizeof(TVegZelle);
-constexpr std::size_t WKDatGroesse = std::size_t(WinkelTabelleI) * WinkelTabelleJ * sizeof(TWinkelEintrag);
-constexpr std::size_t WGDatGroesse = (2 * std::size_t(WGKlein) + 2 * std::size_t(WGGross)) * sizeof(double);
 constexpr std::size_t FlussDatGroesse = FlussAnzahl * sizeof(TFlussEintrag);
 constexpr std::size_t SeeDatGroesse = SeeAnzahl * sizeof(TSeeEintrag);
 constexpr std::size_t SerieDatGroesse = SerieAnzahl * sizeof(TSerieEintrag);
@@ -115,6 +104,5 @@ constexpr std::size_t CityDatGroesse = StadtAnzahl * sizeof(TStadtEintrag);
 constexpr std::size_t GrenzenDatGroesse = GrenzAnzahl * sizeof(TGrenzEintrag);
 
 static_assert(TopoArrGroesse == 14580000 && TopoArGroesse == 7290000 && VegArrGroesse == 21870000);
-static_assert(WKDatGroesse == 2082248 && WGDatGroesse == 86432);
 static_assert(FlussDatGroesse == 480000 && SeeDatGroesse == 1200000 && SerieDatGroesse == 252000 &&
               CityDatGroesse == 540000 && GrenzenDatGroesse == 108000);

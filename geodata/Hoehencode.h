@@ -6,8 +6,8 @@
 //   10000 .. 20000    coast pixel: land fraction (code - 10000) / 10000 (only ever computed)
 //   -9999             in a 30-second tile archive: no data at this cell (filled when it is loaded)
 // The three tests on a code, and the bilinear interpolation of four heights or vegetation cells.
-// Four inputs are always a = (x0, y0), b = (x1, y0), c = (x0, y1), d = (x1, y1), x1 east of x0 and
-// y1 south of y0; fx, fy are the fractions of the way from x0 to x1 and from y0 to y1.
+// Four inputs are the corners in the order north-west a, north-east b, south-west c, south-east d;
+// fx and fy say how far east and south of a the point lies, as fractions of a cell.
 #include "geodata/Datensaetze.h"
 
 #include <cstdint>

@@ -43,13 +43,11 @@ bool ImBild(const TGeoRechteck& Objektbereich) {
 }
 
 double KartenPixelProGradX() {
-    const TKartenEinstellungen& e = ArbeitsEinstellungen;
-    return e.Breite / (e.Ausschnitt.LonMax - e.Ausschnitt.LonMin);
+    return PixelsPerDegreeX(ArbeitsEinstellungen);
 }
 
 double KartenPixelProGradY() {
-    const TKartenEinstellungen& e = ArbeitsEinstellungen;
-    return e.Hoehe / (e.Ausschnitt.LatMax - e.Ausschnitt.LatMin);
+    return PixelsPerDegreeY(ArbeitsEinstellungen);
 }
 
 double GanzeGrad(double x) {
@@ -105,36 +103,48 @@ void MitNummer(const std::vector<std::pair<int32_t, int32_t>>& index, int64_t nu
         f(it->second);
 }
 
-TSeeArgumente SeeArgumente(const TEbenenKontext& k) {
+// What every lake and river drawing of the layers starts from; the lakes and the rivers differ in
+// their smoothing and colour. Both test islands at the lakes' density.
+TGewaesserArgumente GewaesserArgumente(const TEbenenKontext& k, bool Glatt, const TFarbanteile& Farbe) {
     const TKartenEinstellungen& e = ArbeitsEinstellungen;
-    TSeeArgumente a{};
+    TGewaesserArgumente a{};
     a.Karte = KartenRahmen(k);
-    a.Glatt = e.SeenGlatt;
+    a.Glatt = Glatt;
     a.Vorschau = Vorschau;
     a.Dichte = e.SeenDichte;
-    a.Farbe = e.SeenFarbe;
+    a.Farbe = Farbe;
     a.Pruefen = true;
     a.Verschiebung = 0;
     a.Qualitaet = e.Qualitaet;
+    a.NummerZeigen = true;
     return a;
 }
 
-TFlussArgumente FlussArgumente(const TEbenenKontext& k) {
+// The river width of the map, for the rivers and for the lakes of a river series.
+void FlussBreiteSetzen(TGewaesserArgumente& a, const TEbenenKontext& k) {
     const TKartenEinstellungen& e = ArbeitsEinstellungen;
-    TFlussArgumente a{};
-    a.Karte = KartenRahmen(k);
-    a.Glatt = e.FlussGlatt;
-    a.NummerZeigen = true;
-    a.Farbe = e.FlussFarbe;
-    a.Dichte = e.SeenDichte;
-    a.Vorschau = Vorschau;
-    a.Pruefen = true;
-    a.Verschiebung = 0;
-    a.Qualitaet = e.Qualitaet;
     a.Breitenklasse = e.FlussBreite;
     a.Zunahme = e.FlussZunahme;
     a.SpannenSumme = k.SpannenSumme;
     a.PixelSumme = k.PixelSumme;
+}
+
+TGewaesserArgumente FlussArgumente(const TEbenenKontext& k, const TFlussEintrag& f) {
+    const TKartenEinstellungen& e = ArbeitsEinstellungen;
+    TGewaesserArgumente a = GewaesserArgumente(k, e.FlussGlatt, e.FlussFarbe);
+    FlussBreiteSetzen(a, k);
+    a.Flaeche = f.Flaeche;
+    a.Objektbereich = f.Bereich;
+    a.EigenLaenge = f.Laenge;
+    return a;
+}
+
+TGewaesserArgumente SeeArgumente(const TEbenenKontext& k, const TSeeEintrag& l) {
+    const TKartenEinstellungen& e = ArbeitsEinstellungen;
+    TGewaesserArgumente a = GewaesserArgumente(k, e.SeenGlatt, e.SeenFarbe);
+    a.HatInseln = l.HatInseln;
+    a.Eltern = l.Eltern;
+    a.Objektbereich = l.Bereich;
     return a;
 }
 
@@ -185,7 +195,6 @@ void ObjekteZeichnen(const TEbenenKontext& k, const std::string& Text, TFeld<T, 
 
 void GrosseFluesseZeichnen(const TEbenenKontext& k) {
     const std::string Text = "(Large rivers)";
-    const TKartenEinstellungen& e = ArbeitsEinstellungen;
     FortschrittMelden(k.Thread, Text, 0);
     int64_t n = 0;
     for (const TSerieEintrag& s : SerieDaten)
@@ -205,13 +214,10 @@ void GrosseFluesseZeichnen(const TEbenenKontext& k) {
             if (m > 0) {
                 MitNummer(fluesse, m, [&](int32_t r) {
                     TFlussEintrag& f = FlussDaten[r];
-                    TFlussArgumente a = FlussArgumente(k);
+                    TGewaesserArgumente a = FlussArgumente(k, f);
                     a.Festfarbe = true;
-                    a.Flaeche = f.Flaeche;
                     a.Halbiert = f.Halbiert;
-                    a.Objektbereich = f.Bereich;
                     a.StartLaenge = laenge;
-                    a.EigenLaenge = f.Laenge;
                     FlussZeichnen(f.Nummer, k.Bild, GezeichneterBereich, a);
                     laenge = laenge + f.Laenge;
                     f.Gezeichnet = true;
@@ -219,17 +225,11 @@ void GrosseFluesseZeichnen(const TEbenenKontext& k) {
             } else {
                 MitNummer(seen, -int64_t(m), [&](int32_t r) {
                     TSeeEintrag& l = SeeDaten[r];
-                    TSeeArgumente a = SeeArgumente(k);
-                    a.HatInseln = l.HatInseln;
-                    a.Eltern = l.Eltern;
+                    TGewaesserArgumente a = SeeArgumente(k, l);
+                    FlussBreiteSetzen(a, k);
                     a.Festfarbe = true;
-                    a.Objektbereich = l.Bereich;
-                    a.Breitenklasse = e.FlussBreite;
-                    a.Zunahme = e.FlussZunahme;
                     a.StartLaenge = laenge;
                     a.EigenLaenge = l.Inselgroesse;
-                    a.SpannenSumme = k.SpannenSumme;
-                    a.PixelSumme = k.PixelSumme;
                     SeeZeichnen(l.Nummer, k.Bild, GezeichneterBereich, a);
                     l.Gezeichnet = true;
                 });
@@ -243,13 +243,10 @@ void GrosseFluesseZeichnen(const TEbenenKontext& k) {
 void KleineFluesseZeichnen(const TEbenenKontext& k) {
     ObjekteZeichnen(k, "(Small rivers)", FlussDaten, FlussQualifiziert, [&](TFlussEintrag& f) {
         if (f.Gezeichnet) return;
-        TFlussArgumente a = FlussArgumente(k);
+        TGewaesserArgumente a = FlussArgumente(k, f);
         a.Festfarbe = false;
-        a.Flaeche = f.Flaeche;
         a.Halbiert = false;
-        a.Objektbereich = f.Bereich;
         a.StartLaenge = 0;
-        a.EigenLaenge = f.Laenge;
         FlussZeichnen(f.Nummer, k.Bild, GezeichneterBereich, a);
     });
 }
@@ -257,11 +254,8 @@ void KleineFluesseZeichnen(const TEbenenKontext& k) {
 void SeenZeichnen(const TEbenenKontext& k) {
     ObjekteZeichnen(k, "(Lakes)", SeeDaten, SeeQualifiziert, [&](TSeeEintrag& l) {
         if (l.Gezeichnet) return;
-        TSeeArgumente a = SeeArgumente(k);
-        a.HatInseln = l.HatInseln;
-        a.Eltern = l.Eltern;
+        TGewaesserArgumente a = SeeArgumente(k, l);
         a.Festfarbe = false;
-        a.Objektbereich = l.Bereich;
         a.Breitenklasse = 2;
         a.Zunahme = false;
         SeeZeichnen(l.Nummer, k.Bild, GezeichneterBereich, a);

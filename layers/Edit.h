@@ -1,8 +1,8 @@
 #pragma once
-// The river-correction window "Editieren": a small tool that appends corrections of a river's course
-// to text files in the utility folder. It is created with the other forms at start-up, but nothing
-// in the program shows it; its point list is filled only by its own "Verlängern" button. Main thread
-// only.
+// The river-correction window "Editieren": a helper for mending the river data by hand, which writes
+// its corrections at the end of text files below the utility folder. The program makes it at start-up
+// with its other windows but never opens it; only its own "Verlängern" button puts points in its
+// list. Main thread only.
 #include "model/Feld.h"
 #include "platform/Datei.h"
 
@@ -43,8 +43,8 @@ extern const char* const SerieDatei;
 void PunkteVerdichten();
 // 50 rounds in which every inner point moves a tenth of the way to the middle of its neighbours.
 void PunkteGlaetten();
-// A number as the class library's general floating-point text: up to 15 significant digits, "." as
-// the decimal point, the exponent form ("1.5E-6") below 0.00001 and from 10^15 on.
+// A number in the general form the correction files hold: at most 15 significant digits, a "." for
+// the decimal point, and exponents ("1.5E-6") below 0.00001 and from 10^15 on.
 std::string AllgemeinerZahlText(double x);
 
 class TEditForm : public QDialog {

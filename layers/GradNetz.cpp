@@ -52,10 +52,10 @@ int64_t MaxProben(int32_t W, int32_t H) {
 
 std::vector<TProbe> ProbenBerechnen(const TGradNetzRahmen& r, bool meridian, double wert, int32_t W,
                                     int32_t H) {
-    const TGeoRechteck& A = r.Ausschnitt;
+    const TGeoRechteck& A = r.Karte.Rahmen;
     const TGeoRechteck& D = r.Bereich;
     double lonMin = D.LonMin, lonMax = D.LonMax;
-    if (!meridian && r.Projektion == paTimes) {
+    if (!meridian && r.Karte.Projektion == paTimes) {
         lonMin = lonMin - 40;
         lonMax = lonMax + 40;
     }
@@ -64,7 +64,7 @@ std::vector<TProbe> ProbenBerechnen(const TGradNetzRahmen& r, bool meridian, dou
                 H * (latMax - latMin) / (A.LatMax - A.LatMin);
     if (!std::isfinite(nd)) nd = 0;
     int64_t n = Round(std::clamp<double>(nd, -1.0, double(MaxProben(W, H))));
-    if (!meridian && r.Projektion == paAzimutalOrthographisch) n = Round(double(n) * 1.5);
+    if (!meridian && r.Karte.Projektion == paAzimutalOrthographisch) n = Round(double(n) * 1.5);
     std::vector<TProbe> proben;
     for (int64_t i = 0; n >= 1 && i <= n; ++i) {
         double lon, lat;
@@ -76,13 +76,7 @@ std::vector<TProbe> ProbenBerechnen(const TGradNetzRahmen& r, bool meridian, dou
             lat = wert;
         }
         double x = lon, y = lat;
-        ProjectPoint(x, y, r.Projektion, r.MitteLon, r.MitteLat, r.SpanneLon, r.SpanneLat, r.ZentrumLat);
-        if (r.Projektion == paAzimutalOrthographisch) {
-            double u = x, v = y;
-            UnprojectPoint(u, v, r.Projektion, r.MitteLon, r.MitteLat, r.SpanneLon, r.SpanneLat,
-                           r.ZentrumLat);
-            if (!(std::fabs(u - lon) <= 0.1 && std::fabs(v - lat) <= 0.1)) continue; // the back of the globe
-        }
+        if (!PunktProjizieren(r.Karte, x, y)) continue;
         GeoToPixel(x, y, W, H, A);
         if (!std::isfinite(x) || !std::isfinite(y)) continue;
         const int32_t X = SatTrunc(x), Y = SatTrunc(y);
@@ -288,40 +282,40 @@ void StrichZeichnen(TPixelGraphic& Bild, const TFarbanteile& Farbe) {
     TeilbildEinsetzen(teil, Bild, x0, y0);
 }
 
+namespace {
+// A label standing on the height y, beginning at x or, Rechts, ending there.
+void LabelSchreiben(TCanvas& cv, const TGradNetzRahmen& r, int32_t x, int32_t y, const std::string& text,
+                    bool Rechts) {
+    LabelVorbereiten(cv, r);
+    if (r.TextGlatt)
+        SmoothTextOut(cv, x, y - SmoothTextHeight(cv, text), text, Rechts ? 1 : 0);
+    else
+        cv.TextOut(Rechts ? x - cv.TextWidth(text) : x, y - cv.TextHeight(text), text);
+}
+} // namespace
+
 void MeridianZeichnen(TPixelGraphic& Bild, const TGradNetzRahmen& r, double Lambda, bool Glatt,
                       double LabelLambda, bool LetztesBand) {
-    if (r.Projektion == paPlateCarree) Glatt = false;
+    if (r.Karte.Projektion == paPlateCarree) Glatt = false;
     int32_t ax, ay;
     LinieZeichnen(Bild, r, true, Lambda, Glatt, ax, ay);
     if (!(r.TextSichtbar && LetztesBand)) return;
-    TCanvas& cv = Bild.Canvas();
-    LabelVorbereiten(cv, r);
     double v = LabelLambda;
     if (v < -180) v = v + 360;
     if (v > 180) v = v - 360;
-    const std::string text = LonLabel(v, KartenPixelProGradX());
-    if (r.TextGlatt)
-        SmoothTextOut(cv, ax + 2, ay - SmoothTextHeight(cv, text), text, 0);
-    else
-        cv.TextOut(ax + 2, ay - cv.TextHeight(text), text);
+    LabelSchreiben(Bild.Canvas(), r, ax + 2, ay, LonLabel(v, KartenPixelProGradX()), false);
 }
 
 void BreitenkreisZeichnen(TPixelGraphic& Bild, const TGradNetzRahmen& r, double Phi, bool Glatt,
                           double LabelPhi) {
-    if (r.Projektion == paPlateCarree || r.Projektion == paTimes) Glatt = false;
+    if (r.Karte.Projektion == paPlateCarree || r.Karte.Projektion == paTimes) Glatt = false;
     int32_t ax, ay;
     LinieZeichnen(Bild, r, false, Phi, Glatt, ax, ay);
     if (!r.TextSichtbar) return;
-    TCanvas& cv = Bild.Canvas();
-    LabelVorbereiten(cv, r);
     double v = LabelPhi;
     if (v < -90) v = v + 180;
     if (v > 90) v = v - 180;
-    const std::string text = LatLabel(v, KartenPixelProGradY());
-    if (r.TextGlatt)
-        SmoothTextOut(cv, ax - 2, ay - SmoothTextHeight(cv, text), text, 1);
-    else
-        cv.TextOut(ax - 2 - cv.TextWidth(text), ay - cv.TextHeight(text), text);
+    LabelSchreiben(Bild.Canvas(), r, ax - 2, ay, LatLabel(v, KartenPixelProGradY()), true);
 }
 
 void GradNetzZeichnen(const TEbenenKontext& k) {
@@ -344,13 +338,7 @@ void GradNetzZeichnen(const TEbenenKontext& k) {
 
     TGradNetzRahmen r{};
     r.Bereich = D;
-    r.Ausschnitt = e.Ausschnitt;
-    r.MitteLon = k.MitteLon;
-    r.MitteLat = k.MitteLat;
-    r.SpanneLon = k.SpanneLon;
-    r.SpanneLat = k.SpanneLat;
-    r.Projektion = e.Projektion;
-    r.ZentrumLat = e.ZentrumLat;
+    r.Karte = KartenRahmen(k);
     r.Farbe = e.GradNetzFarbe;
     r.TextSichtbar = e.GradTextSichtbar;
     r.TextGlatt = e.GradTextGlatt;

@@ -1,8 +1,9 @@
 #pragma once
-// The graticule: meridians and parallels at a step that follows the scale of the map, through the
-// map's projection, as single pixels or as anti-aliased strokes, with a longitude label at the lower
-// end of every meridian and a latitude label at the eastern end of every parallel. The picture is
+// The graticule: lines of longitude and latitude, spaced to suit the map's scale and bent by its
+// projection, as single pixels or anti-aliased strokes. A meridian is labelled with its longitude
+// where it ends at the bottom, a parallel with its latitude where it ends in the east. The picture is
 // worked through in horizontal bands of rows.
+#include "layers/PunktDateien.h"
 #include "model/Einstellungen.h"
 #include "model/Feld.h"
 #include "platform/Schrift.h"
@@ -39,10 +40,7 @@ void StrichZeichnen(TPixelGraphic& Bild, const TFarbanteile& Farbe);
 // the line colour, the labels and the band of rows y0..y1.
 struct TGradNetzRahmen {
     TGeoRechteck Bereich;
-    TGeoRechteck Ausschnitt;
-    double MitteLon, MitteLat, SpanneLon, SpanneLat;
-    TProjektionsArt Projektion;
-    double ZentrumLat;
+    TKartenRahmen Karte;
     TFarbanteile Farbe;
     bool TextSichtbar;
     bool TextGlatt;
@@ -58,7 +56,7 @@ void BreitenkreisZeichnen(TPixelGraphic& Bild, const TGradNetzRahmen& r, double 
 
 void GradNetzZeichnen(const TEbenenKontext& k);
 
-// The font of a map label from a font handle (the class library's default font without one), its
-// size limited to what a label can be.
+// The font of a map label from a font handle (a default TFont without one), its size limited to what
+// a label can be.
 constexpr int32_t MaxLabelSchriftPixel = 400;
 TFont LabelSchrift(uint32_t Handle);

@@ -1,8 +1,6 @@
 #include "layers/Grenzen.h"
 
-#include "compute/RandMaske.h"
 #include "layers/WasserEbene.h"
-#include "platform/Arith.h"
 
 #include <algorithm>
 
@@ -19,20 +17,14 @@ void GrenzDateiZeichnen(int32_t Nummer, const std::string& Pfad, TPixelGraphic& 
                                             Grundverschiebung, Bild.Width(), Bild.Height());
     if (!e.Vorhanden) return;
     const int32_t n = PunktAnzahl;
-    if (FlussEditModus && a.Qualitaet != quHoch && n > 0) {
-        const TProjektionsArt p = a.Karte.Projektion;
-        const bool aufDerKarte = (p != paWinkel && p != paAzimutalOrthographisch) ||
-                                 RandDeckung(SatTrunc(PunktPuffer[0].Lon), SatTrunc(PunktPuffer[0].Lat)) > 0;
-        if (aufDerKarte) NummerSchreiben(Bild, Nummer, c);
-    }
-    const int32_t breite = std::clamp(a.Linienbreite, MinGrenzenBreite, MaxGrenzenBreite);
-    LinienObjektZeichnen(Bild, c, n, a.Karte.Projektion, a.Qualitaet, a.Glatt, 2, false, 0, 0, 0, false, 0,
-                         a.Vorschau, breite, false);
-    if (a.Pruefen && e.Datumsgrenze) {
-        TGrenzArgumente w = a;
-        w.Pruefen = false;
-        w.Verschiebung = e.Wiederholung;
-        w.Farbe = c;
-        GrenzDateiZeichnen(Nummer, Pfad, Bild, w, Grundverschiebung);
-    }
+    if (FlussEditModus && a.Qualitaet != quHoch) LinienNummerSchreiben(Bild, Nummer, c, a.Karte.Projektion);
+    LinienObjektZeichnen(Bild, c, n,
+                         {.Projektion = a.Karte.Projektion,
+                          .Qualitaet = a.Qualitaet,
+                          .Glatt = a.Glatt,
+                          .Vorschau = a.Vorschau,
+                          .Breitenklasse = 2,
+                          .Pixelbreite = std::clamp(a.Linienbreite, MinGrenzenBreite, MaxGrenzenBreite)});
+    if (a.Pruefen && e.Datumsgrenze)
+        GrenzDateiZeichnen(Nummer, Pfad, Bild, WiederholungsArgumente(a, e, c), Grundverschiebung);
 }

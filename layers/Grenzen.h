@@ -1,7 +1,7 @@
 #pragma once
-// The state borders: each border is a point file drawn as a polyline of a fixed pixel width in the
-// border colour, anti-aliased through the water layer in high quality with smooth edges, repeated
-// beyond the date line, with its number at its first point in the river-editing mode.
+// The state borders. A border's point file becomes a line of constant width in map pixels, in the
+// border colour, drawn through the water layer (so high quality with smoothing softens it) and again
+// beyond the date line; the river-editing mode writes its number at its first point.
 #include "layers/PunktDateien.h"
 
 #include <cstdint>

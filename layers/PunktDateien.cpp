@@ -189,19 +189,7 @@ TLeseErgebnis PunktDateiLesen(const std::string& Pfad, const TKartenRahmen& Kart
         } else {
             x = x + Lesen.Verschiebung;
         }
-        const double gx = x, gy = y;
-        ProjectPoint(x, y, Karte.Projektion, Karte.MitteLon, Karte.MitteLat, Karte.SpanneLon, Karte.SpanneLat,
-                     Karte.ZentrumLat);
-        bool sichtbar = Endlich(x, y);
-        if (sichtbar && Karte.Projektion == paAzimutalOrthographisch) {
-            double u = x, v = y;
-            UnprojectPoint(u, v, Karte.Projektion, Karte.MitteLon, Karte.MitteLat, Karte.SpanneLon,
-                           Karte.SpanneLat, Karte.ZentrumLat);
-            // The far side of the globe projects onto the near side: its inverse is another point.
-            // (A comparison with a value that is not finite fails, so such a point is not visible.)
-            sichtbar = std::fabs(u - gx) <= 0.1 && std::fabs(v - gy) <= 0.1;
-        }
-        if (!sichtbar) continue;
+        if (!PunktProjizieren(Karte, x, y)) continue;
         GeoToPixel(x, y, BildBreite, BildHoehe, Karte.Rahmen);
         if (!Endlich(x, y)) continue;
         // Points beyond the buffer's capacity are left out; the date-line test still sees them.
@@ -209,6 +197,20 @@ TLeseErgebnis PunktDateiLesen(const std::string& Pfad, const TKartenRahmen& Kart
     }
     datei.Schliessen();
     return e;
+}
+
+bool PunktProjizieren(const TKartenRahmen& Karte, double& x, double& y) {
+    const double gx = x, gy = y;
+    ProjectPoint(x, y, Karte.Projektion, Karte.MitteLon, Karte.MitteLat, Karte.SpanneLon, Karte.SpanneLat,
+                 Karte.ZentrumLat);
+    if (!Endlich(x, y)) return false;
+    if (Karte.Projektion != paAzimutalOrthographisch) return true;
+    double u = x, v = y;
+    UnprojectPoint(u, v, Karte.Projektion, Karte.MitteLon, Karte.MitteLat, Karte.SpanneLon, Karte.SpanneLat,
+                   Karte.ZentrumLat);
+    // The far side of the globe projects onto the near side: its inverse is another point. (A
+    // comparison with a value that is not finite fails, so such a point is not visible.)
+    return std::fabs(u - gx) <= 0.1 && std::fabs(v - gy) <= 0.1;
 }
 
 double TimesVerschiebung(TProjektionsArt Projektion, const TGeoRechteck& Objektbereich, double ZentrumLon) {
@@ -236,7 +238,15 @@ void NummerSchreiben(TPixelGraphic& Bild, int32_t Nummer, const TFarbanteile& c)
     cv.TextOut(SatTrunc(PunktPuffer[0].Lon), SatTrunc(PunktPuffer[0].Lat), IntToStr(Nummer));
 }
 
-// ---- Lakes ------------------------------------------------------------------------------------
+void LinienNummerSchreiben(TPixelGraphic& Bild, int32_t Nummer, const TFarbanteile& c,
+                           TProjektionsArt Projektion) {
+    if (PunktAnzahl <= 0) return;
+    const bool aufDerKarte = (Projektion != paWinkel && Projektion != paAzimutalOrthographisch) ||
+                             RandDeckung(SatTrunc(PunktPuffer[0].Lon), SatTrunc(PunktPuffer[0].Lat)) > 0;
+    if (aufDerKarte) NummerSchreiben(Bild, Nummer, c);
+}
+
+// ---- Lakes and rivers -------------------------------------------------------------------------
 
 namespace {
 
@@ -288,16 +298,24 @@ void InselnSuchen(int64_t Eltern, const TGeoRechteck& Bezug, bool Vorschau, TDic
     --InselTiefe;
 }
 
-} // namespace
+TGewaesserArgumente InselArgumente(const TGewaesserArgumente& a, const TSeeEintrag& s) {
+    TGewaesserArgumente i = a;
+    i.HatInseln = s.HatInseln;
+    i.Eltern = s.Eltern;
+    i.StartLaenge = i.EigenLaenge = i.SpannenSumme = 0;
+    i.PixelSumme = 0;
+    return i;
+}
 
-void SeeDateiZeichnen(int32_t Nummer, TPixelGraphic& Bild, const TGeoRechteck& Bezug, const TSeeArgumente& a,
-                      double Grundverschiebung) {
-    TFarbanteile c = ObjektFarbe(a.Farbe, a.Festfarbe, a.Pruefen);
-    if (a.Eltern != 0) c = Weiss;
-    const TLeseErgebnis e =
-        PunktDateiLesen(SeeDateiPfad(Nummer), a.Karte, TLeseArgumente{a.Pruefen, a.Verschiebung},
-                        Grundverschiebung, Bild.Width(), Bild.Height());
-    if (!e.Vorhanden) return;
+enum class TGewaesser { See, Fluss };
+
+void GewaesserDateiZeichnen(TGewaesser Art, int32_t Nummer, TPixelGraphic& Bild, const TGeoRechteck& Bezug,
+                            const TGewaesserArgumente& a, double Grundverschiebung);
+
+// A lake gets a layer of its own; an island is cut out of the layer of its lake or river area, which
+// is open, and so are the islands inside it.
+void SeeDarstellen(int32_t Nummer, TPixelGraphic& Bild, const TGeoRechteck& Bezug,
+                   const TGewaesserArgumente& a, const TFarbanteile& c, double Grundverschiebung) {
     const int32_t n = PunktAnzahl;
     if (a.Eltern == 0)
         SeeFlaecheBeginnen(Bild, n, a.Qualitaet, a.Glatt, a.Breitenklasse, a.Zunahme, a.StartLaenge,
@@ -308,90 +326,82 @@ void SeeDateiZeichnen(int32_t Nummer, TPixelGraphic& Bild, const TGeoRechteck& B
     if (a.HatInseln)
         InselnSuchen(Nummer, Bezug, a.Vorschau, a.Dichte, a.Karte.ZentrumLon, a.Karte.ZentrumLat,
                      [&](const TSeeEintrag& s) {
-                         TSeeArgumente i = a;
-                         i.HatInseln = s.HatInseln;
-                         i.Eltern = s.Eltern;
-                         i.StartLaenge = i.EigenLaenge = i.SpannenSumme = 0;
-                         i.PixelSumme = 0;
-                         SeeDateiZeichnen(s.Nummer, Bild, Bezug, i, Grundverschiebung);
+                         GewaesserDateiZeichnen(TGewaesser::See, s.Nummer, Bild, Bezug, InselArgumente(a, s),
+                                                Grundverschiebung);
                      });
     if (a.Eltern == 0) WasserEbeneAbschliessen(Bild, c, a.Karte.Projektion, a.Qualitaet, false);
     if (FlussEditModus && a.Qualitaet != quHoch) NummerSchreiben(Bild, Nummer, a.Eltern != 0 ? Schwarz : c);
-    if (a.Pruefen && e.Datumsgrenze) {
-        TSeeArgumente w = a;
-        w.Pruefen = false;
-        w.Verschiebung = e.Wiederholung;
-        w.Farbe = c;
-        SeeDateiZeichnen(Nummer, Bild, Bezug, w, Grundverschiebung);
-    }
 }
 
-void SeeZeichnen(int32_t Nummer, TPixelGraphic& Bild, const TGeoRechteck& Bezug, const TSeeArgumente& a) {
-    SeeDateiZeichnen(Nummer, Bild, Bezug, a, 0);
-    const double V = TimesVerschiebung(a.Karte.Projektion, a.Objektbereich, a.Karte.ZentrumLon);
-    if (V != 0) SeeDateiZeichnen(Nummer, Bild, Bezug, a, V);
-}
-
-// ---- Rivers -----------------------------------------------------------------------------------
-
-void FlussDateiZeichnen(int32_t Nummer, TPixelGraphic& Bild, const TGeoRechteck& Bezug,
-                        const TFlussArgumente& a, double Grundverschiebung) {
-    const TFarbanteile c = ObjektFarbe(a.Farbe, a.Festfarbe, a.Pruefen);
-    const TLeseErgebnis e =
-        PunktDateiLesen(FlussDateiPfad(Nummer), a.Karte, TLeseArgumente{a.Pruefen, a.Verschiebung},
-                        Grundverschiebung, Bild.Width(), Bild.Height());
-    if (!e.Vorhanden) return;
+// A river line, or a river area with its islands, each island with its own repeats.
+void FlussDarstellen(int32_t Nummer, TPixelGraphic& Bild, const TGeoRechteck& Bezug,
+                     const TGewaesserArgumente& a, const TFarbanteile& c) {
     const int32_t n = PunktAnzahl;
     const bool nummern = FlussEditModus && a.Qualitaet != quHoch;
     if (!a.Flaeche) {
-        if (nummern && a.NummerZeigen && n > 0) {
-            const TProjektionsArt p = a.Karte.Projektion;
-            const bool aufDerKarte =
-                (p != paWinkel && p != paAzimutalOrthographisch) ||
-                RandDeckung(SatTrunc(PunktPuffer[0].Lon), SatTrunc(PunktPuffer[0].Lat)) > 0;
-            if (aufDerKarte) NummerSchreiben(Bild, Nummer, c);
-        }
-        LinienObjektZeichnen(Bild, c, n, a.Karte.Projektion, a.Qualitaet, a.Glatt, a.Breitenklasse, a.Zunahme,
-                             a.StartLaenge, a.EigenLaenge, a.SpannenSumme, a.Halbiert, a.PixelSumme,
-                             a.Vorschau, -1, true);
-    } else {
-        if (nummern) NummerSchreiben(Bild, Nummer, c);
-        FlussFlaecheBeginnen(Bild, n, a.Qualitaet, a.Glatt, a.Breitenklasse, a.Zunahme, a.StartLaenge,
-                             a.EigenLaenge, a.SpannenSumme, a.PixelSumme, Nummer, a.Vorschau);
-        InselnSuchen(-int64_t(Nummer), Bezug, a.Vorschau, dsSehrHoch, a.Karte.ZentrumLon, a.Karte.ZentrumLat,
-                     [&](const TSeeEintrag& s) {
-                         TSeeArgumente i{};
-                         i.Karte = a.Karte;
-                         i.Glatt = a.Glatt;
-                         i.HatInseln = s.HatInseln;
-                         i.Eltern = s.Eltern;
-                         i.Vorschau = a.Vorschau;
-                         i.Festfarbe = false;
-                         i.Dichte = a.Dichte;
-                         i.Farbe = a.Farbe;
-                         i.Pruefen = a.Pruefen;
-                         i.Verschiebung = a.Verschiebung;
-                         i.Objektbereich = s.Bereich;
-                         i.Qualitaet = a.Qualitaet;
-                         i.Breitenklasse = a.Breitenklasse;
-                         i.Zunahme = a.Zunahme;
-                         SeeZeichnen(s.Nummer, Bild, Bezug, i);
-                     });
-        WasserEbeneAbschliessen(Bild, c, a.Karte.Projektion, a.Qualitaet, true);
+        if (nummern && a.NummerZeigen) LinienNummerSchreiben(Bild, Nummer, c, a.Karte.Projektion);
+        LinienObjektZeichnen(Bild, c, n,
+                             {.Projektion = a.Karte.Projektion,
+                              .Qualitaet = a.Qualitaet,
+                              .Glatt = a.Glatt,
+                              .Vorschau = a.Vorschau,
+                              .Breitenklasse = a.Breitenklasse,
+                              .Zunahme = a.Zunahme,
+                              .StartLaenge = a.StartLaenge,
+                              .EigenLaenge = a.EigenLaenge,
+                              .SpannenSumme = a.SpannenSumme,
+                              .Halbiert = a.Halbiert,
+                              .BreitenBasis = a.PixelSumme,
+                              .MeerTest = true});
+        return;
     }
-    if (a.Pruefen && e.Datumsgrenze) {
-        TFlussArgumente w = a;
-        w.Pruefen = false;
-        w.Verschiebung = e.Wiederholung;
-        w.Farbe = c;
-        FlussDateiZeichnen(Nummer, Bild, Bezug, w, Grundverschiebung);
-    }
+    if (nummern) NummerSchreiben(Bild, Nummer, c);
+    FlussFlaecheBeginnen(Bild, n, a.Qualitaet, a.Glatt, a.Breitenklasse, a.Zunahme, a.StartLaenge,
+                         a.EigenLaenge, a.SpannenSumme, a.PixelSumme, Nummer, a.Vorschau);
+    InselnSuchen(-int64_t(Nummer), Bezug, a.Vorschau, dsSehrHoch, a.Karte.ZentrumLon, a.Karte.ZentrumLat,
+                 [&](const TSeeEintrag& s) {
+                     TGewaesserArgumente i = InselArgumente(a, s);
+                     i.Festfarbe = false;
+                     i.Objektbereich = s.Bereich;
+                     SeeZeichnen(s.Nummer, Bild, Bezug, i);
+                 });
+    WasserEbeneAbschliessen(Bild, c, a.Karte.Projektion, a.Qualitaet, true);
 }
 
-void FlussZeichnen(int32_t Nummer, TPixelGraphic& Bild, const TGeoRechteck& Bezug, const TFlussArgumente& a) {
-    FlussDateiZeichnen(Nummer, Bild, Bezug, a, 0);
+void GewaesserDateiZeichnen(TGewaesser Art, int32_t Nummer, TPixelGraphic& Bild, const TGeoRechteck& Bezug,
+                            const TGewaesserArgumente& a, double Grundverschiebung) {
+    const bool see = Art == TGewaesser::See;
+    TFarbanteile c = ObjektFarbe(a.Farbe, a.Festfarbe, a.Pruefen);
+    if (see && a.Eltern != 0) c = Weiss;
+    const TLeseErgebnis e = PunktDateiLesen(see ? SeeDateiPfad(Nummer) : FlussDateiPfad(Nummer), a.Karte,
+                                            TLeseArgumente{a.Pruefen, a.Verschiebung}, Grundverschiebung,
+                                            Bild.Width(), Bild.Height());
+    if (!e.Vorhanden) return;
+    if (see)
+        SeeDarstellen(Nummer, Bild, Bezug, a, c, Grundverschiebung);
+    else
+        FlussDarstellen(Nummer, Bild, Bezug, a, c);
+    if (a.Pruefen && e.Datumsgrenze)
+        GewaesserDateiZeichnen(Art, Nummer, Bild, Bezug, WiederholungsArgumente(a, e, c), Grundverschiebung);
+}
+
+void GewaesserZeichnen(TGewaesser Art, int32_t Nummer, TPixelGraphic& Bild, const TGeoRechteck& Bezug,
+                       const TGewaesserArgumente& a) {
+    GewaesserDateiZeichnen(Art, Nummer, Bild, Bezug, a, 0);
     const double V = TimesVerschiebung(a.Karte.Projektion, a.Objektbereich, a.Karte.ZentrumLon);
-    if (V != 0) FlussDateiZeichnen(Nummer, Bild, Bezug, a, V);
+    if (V != 0) GewaesserDateiZeichnen(Art, Nummer, Bild, Bezug, a, V);
+}
+
+} // namespace
+
+void SeeZeichnen(int32_t Nummer, TPixelGraphic& Bild, const TGeoRechteck& Bezug,
+                 const TGewaesserArgumente& a) {
+    GewaesserZeichnen(TGewaesser::See, Nummer, Bild, Bezug, a);
+}
+
+void FlussZeichnen(int32_t Nummer, TPixelGraphic& Bild, const TGeoRechteck& Bezug,
+                   const TGewaesserArgumente& a) {
+    GewaesserZeichnen(TGewaesser::Fluss, Nummer, Bild, Bezug, a);
 }
 
 // ---- The correction window's river file -------------------------------------------------------

@@ -110,6 +110,10 @@ struct TKartenRahmen {
     double ZentrumLat, ZentrumLon;
 };
 
+// Projects the relative point (x, y) into the frame; false when it is not visible: its projection is
+// not finite, or it lies on the far side of the orthographic globe.
+bool PunktProjizieren(const TKartenRahmen& Karte, double& x, double& y);
+
 // What the reading of one file needs besides the frame.
 struct TLeseArgumente {
     bool Pruefen;        // look for points beyond the date line (True), else shift by Verschiebung
@@ -123,6 +127,18 @@ struct TLeseErgebnis {
     double Wiederholung = 0;
 };
 
+// The arguments of the repeat of a reading whose points reached beyond the date line: the file is read
+// again with every point shifted by the full turn, and drawn in the colour of the first reading, so
+// that a random colour stays the same.
+template <typename A>
+A WiederholungsArgumente(const A& a, const TLeseErgebnis& e, const TFarbanteile& c) {
+    A w = a;
+    w.Pruefen = false;
+    w.Verschiebung = e.Wiederholung;
+    w.Farbe = c;
+    return w;
+}
+
 // Reads the point file into PunktPuffer (PunktAnzahl): relative longitude with Grundverschiebung,
 // the date-line test or the repeat shift, the projection, the far side of the globe left out, the
 // picture pixels of the frame. Points whose projection is not finite are not visible. A missing file
@@ -131,45 +147,28 @@ TLeseErgebnis PunktDateiLesen(const std::string& Pfad, const TKartenRahmen& Kart
                               const TLeseArgumente& Lesen, double Grundverschiebung, int32_t BildBreite,
                               int32_t BildHoehe);
 
-// The arguments of the lake drawer.
-struct TSeeArgumente {
+// The arguments of the drawers of one lake or river. The lake drawer reads HatInseln and Eltern, the
+// river drawer NummerZeigen, Flaeche and Halbiert; both read the rest.
+struct TGewaesserArgumente {
     TKartenRahmen Karte;
     bool Glatt;
+    bool Vorschau;
+    bool Festfarbe;      // keep Farbe in the river-editing mode
+    TDichteStufe Dichte; // of the islands' size test
+    TFarbanteile Farbe;
+    bool Pruefen;        // look for points beyond the date line (True), else shift by Verschiebung
+    double Verschiebung; // the longitude shift of the repeat drawing
+    TGeoRechteck Objektbereich;
+    TQualitaet Qualitaet;
+    uint8_t Breitenklasse;
+    bool Zunahme;
+    double StartLaenge, EigenLaenge, SpannenSumme;
+    int32_t PixelSumme;
     bool HatInseln;
     int32_t Eltern;
-    bool Vorschau;
-    bool Festfarbe;
-    TDichteStufe Dichte;
-    TFarbanteile Farbe;
-    bool Pruefen;
-    double Verschiebung;
-    TGeoRechteck Objektbereich;
-    TQualitaet Qualitaet;
-    uint8_t Breitenklasse;
-    bool Zunahme;
-    double StartLaenge, EigenLaenge, SpannenSumme;
-    int32_t PixelSumme;
-};
-
-// The arguments of the river drawer.
-struct TFlussArgumente {
-    TKartenRahmen Karte;
-    bool Glatt;
     bool NummerZeigen;
-    bool Festfarbe;
-    TFarbanteile Farbe;
     bool Flaeche;
     bool Halbiert;
-    TDichteStufe Dichte;
-    bool Vorschau;
-    bool Pruefen;
-    double Verschiebung;
-    TGeoRechteck Objektbereich;
-    TQualitaet Qualitaet;
-    uint8_t Breitenklasse;
-    bool Zunahme;
-    double StartLaenge, EigenLaenge, SpannenSumme;
-    int32_t PixelSumme;
 };
 
 // The longitude shift of the second drawing of an object in The Times: +360 when its box centre lies
@@ -177,15 +176,13 @@ struct TFlussArgumente {
 // excluded), else 0 (no second drawing). Other projections: 0.
 double TimesVerschiebung(TProjektionsArt Projektion, const TGeoRechteck& Objektbereich, double ZentrumLon);
 
-// Draws lake (or island) Nummer with its islands, and repeats it across the date line.
-void SeeZeichnen(int32_t Nummer, TPixelGraphic& Bild, const TGeoRechteck& Bezug, const TSeeArgumente& a);
-// Draws river Nummer as a line, or as an area with its islands, and repeats it across the date line.
-void FlussZeichnen(int32_t Nummer, TPixelGraphic& Bild, const TGeoRechteck& Bezug, const TFlussArgumente& a);
-// One reading and drawing of the file (plus its repeat beyond the date line).
-void SeeDateiZeichnen(int32_t Nummer, TPixelGraphic& Bild, const TGeoRechteck& Bezug, const TSeeArgumente& a,
-                      double Grundverschiebung);
-void FlussDateiZeichnen(int32_t Nummer, TPixelGraphic& Bild, const TGeoRechteck& Bezug,
-                        const TFlussArgumente& a, double Grundverschiebung);
+// Lake (or island) Nummer and its islands; again on the far side of the date line when it reaches across.
+void SeeZeichnen(int32_t Nummer, TPixelGraphic& Bild, const TGeoRechteck& Bezug,
+                 const TGewaesserArgumente& a);
+// River Nummer, a line or an area with its islands cut out; again on the far side of the date line when
+// it reaches across.
+void FlussZeichnen(int32_t Nummer, TPixelGraphic& Bild, const TGeoRechteck& Bezug,
+                   const TGewaesserArgumente& a);
 
 // The colour of an object in the river-editing mode: each channel 0..254 from the program's own
 // generator (the same sequence in every run).
@@ -194,6 +191,10 @@ TFarbanteile EditFarbe();
 // The object number in decimal digits at the first visible point, in colour c with a clear brush;
 // nothing without visible points.
 void NummerSchreiben(TPixelGraphic& Bild, int32_t Nummer, const TFarbanteile& c);
+// The same for a line, which may start off the earth in the projections with an outline: there it
+// gets no number.
+void LinienNummerSchreiben(TPixelGraphic& Bild, int32_t Nummer, const TFarbanteile& c,
+                           TProjektionsArt Projektion);
 
 // The river file of the correction window, read point by point. FlussDateiOeffnen raises EInOutError
 // when the file cannot be opened; FlussPunktLesen gives the next point (lines without one are passed

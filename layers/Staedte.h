@@ -1,8 +1,8 @@
 #pragma once
 // The towns: four population classes, each drawn with its class symbol at the town's position and
-// the town's name beside it. In high quality an occupancy mask keeps everything already drawn, and
-// each name goes to the one of eight positions around its symbol that covers the fewest occupied
-// pixels; the names that fit right beside their symbol, centred, on free ground, are placed first.
+// the town's name beside it. In high quality an occupancy mask remembers what is drawn already, and
+// of the eight places around its symbol a name takes the one where it hides least of it; names that
+// find free ground centred right beside their symbol go first.
 // The class symbols are loaded at the layer's start and freed at its end.
 #include "geodata/Datensaetze.h"
 #include "model/Einstellungen.h"

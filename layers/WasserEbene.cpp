@@ -375,19 +375,16 @@ void WasserEbeneEinsetzen(TPixelGraphic& Bild, TProjektionsArt Projektion, const
 }
 
 void LinienObjektZeichnen(TPixelGraphic& Bild, const TFarbanteile& Farbe, int32_t n,
-                          TProjektionsArt Projektion, TQualitaet Qualitaet, bool Glatt, uint8_t Breitenklasse,
-                          bool Zunahme, double StartLaenge, double EigenLaenge, double SpannenSumme,
-                          bool Halbiert, int32_t BreitenBasis, bool Vorschau, int32_t Pixelbreite,
-                          bool MeerTest) {
+                          const TLinienArgumente& a) {
     TPixelRechteck R;
-    PunktRahmen(R, n, BreitenBasis);
-    UeberabtastungSetzen(Qualitaet, Glatt, UeberabtastungVorgabe(Vorschau));
-    if (!WasserEbeneAnlegen(Bild, R, false, Vorschau)) return;
+    PunktRahmen(R, n, a.BreitenBasis);
+    UeberabtastungSetzen(a.Qualitaet, a.Glatt, UeberabtastungVorgabe(a.Vorschau));
+    if (!WasserEbeneAnlegen(Bild, R, false, a.Vorschau)) return;
     WasserEbeneLeeren();
-    WasserLinieZeichnen(n, Breitenklasse, Zunahme, StartLaenge, EigenLaenge, SpannenSumme, Halbiert,
-                        BreitenBasis, false, Pixelbreite);
+    WasserLinieZeichnen(n, a.Breitenklasse, a.Zunahme, a.StartLaenge, a.EigenLaenge, a.SpannenSumme,
+                        a.Halbiert, a.BreitenBasis, false, a.Pixelbreite);
     WasserEbeneReduzieren();
-    WasserEbeneEinsetzen(Bild, Projektion, Farbe, MeerTest, Qualitaet);
+    WasserEbeneEinsetzen(Bild, a.Projektion, Farbe, a.MeerTest, a.Qualitaet);
     WasserEbeneFreigeben();
 }
 

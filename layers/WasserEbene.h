@@ -2,8 +2,9 @@
 // The water layer: lakes, rivers and borders are drawn black on white into a scratch picture of their
 // own pixel box, oversampled by an integer factor in high quality with smooth edges and reduced to
 // map resolution, so that its grey levels are the object's coverage of each pixel; then the layer is
-// blended into the map in the object's colour, leaving alone the soft edge of the map outline and,
-// for rivers, the pixels that already show the sea. One layer at a time, on the computation thread.
+// blended into the map in the object's colour. The anti-aliased rim of the earth's outline keeps its
+// pixels, and so, under a river, do the pixels coloured as sea. One layer at a time, on the
+// computation thread.
 //
 // The points come from PunktPuffer[0..n-1] (picture pixels). Lines and polygons that reach far
 // outside the layer are cut at a wide band around it in doubles before they are drawn, so that no
@@ -41,8 +42,8 @@ void WasserEbeneFreigeben();
 
 // The width factor of a class (the low 7 bits): 0.25, 0.45, 0.8, 1.3, 2.0, else 1.0.
 double BreitenFaktor(uint8_t Klasse);
-// The river width that grows with the square root of the length run so far, relative to the map's
-// summed spans; at most 10.
+// A river's width factor where the share Anteil of its own length lies behind it:
+// sqrt(3 * (StartLaenge + Anteil * EigenLaenge) / SpannenSumme) + 0.25, at most 10.
 double BreitenZunahme(double Anteil, double StartLaenge, double EigenLaenge, double SpannenSumme);
 
 // Objects whose outline is stroked with the river width (fixed lists).
@@ -64,12 +65,26 @@ void MeerfarbeTesten(TFarbanteile& Meerfarbe, bool& Aktiv, TQualitaet Qualitaet)
 void WasserEbeneEinsetzen(TPixelGraphic& Bild, TProjektionsArt Projektion, const TFarbanteile& Farbe,
                           bool MeerTest, TQualitaet Qualitaet);
 
+// How a line object is drawn. Its width is Pixelbreite map pixels when that is positive; otherwise
+// that of its width class, growing along the line from StartLaenge to StartLaenge + EigenLaenge with
+// Zunahme (rivers).
+struct TLinienArgumente {
+    TProjektionsArt Projektion;
+    TQualitaet Qualitaet;
+    bool Glatt;
+    bool Vorschau;
+    uint8_t Breitenklasse;
+    bool Zunahme = false;
+    double StartLaenge = 0, EigenLaenge = 0, SpannenSumme = 0;
+    bool Halbiert = false;
+    int32_t BreitenBasis = 0; // picture width + height; the layer reaches this / 1000 pixels farther
+    int32_t Pixelbreite = -1;
+    bool MeerTest = false; // leave alone the pixels that already show the sea
+};
+
 // The operations of the readers.
 void LinienObjektZeichnen(TPixelGraphic& Bild, const TFarbanteile& Farbe, int32_t n,
-                          TProjektionsArt Projektion, TQualitaet Qualitaet, bool Glatt, uint8_t Breitenklasse,
-                          bool Zunahme, double StartLaenge, double EigenLaenge, double SpannenSumme,
-                          bool Halbiert, int32_t BreitenBasis, bool Vorschau, int32_t Pixelbreite,
-                          bool MeerTest);
+                          const TLinienArgumente& a);
 void SeeFlaecheBeginnen(TPixelGraphic& Bild, int32_t n, TQualitaet Qualitaet, bool Glatt,
                         uint8_t Breitenklasse, bool Zunahme, double StartLaenge, double EigenLaenge,
                         double SpannenSumme, int32_t BreitenBasis, int32_t Nummer, bool Vorschau);

@@ -100,13 +100,11 @@ bool PointInMap(const TKartenEinstellungen& e, double lon, double lat) {
     }
 }
 
-double PixelsPerDegreeX() {
-    const TKartenEinstellungen& e = AktuelleEinstellungen;
+double PixelsPerDegreeX(const TKartenEinstellungen& e) {
     return e.Breite / (e.Ausschnitt.LonMax - e.Ausschnitt.LonMin);
 }
 
-double PixelsPerDegreeY() {
-    const TKartenEinstellungen& e = AktuelleEinstellungen;
+double PixelsPerDegreeY(const TKartenEinstellungen& e) {
     return e.Hoehe / (e.Ausschnitt.LatMax - e.Ausschnitt.LatMin);
 }
 
@@ -183,31 +181,28 @@ void TileExtent(int32_t c, int32_t r, TGeoRechteck& a) {
     a.LatMax = TileSouthLat(r);
 }
 
+namespace {
+// GridNeighbours on one axis.
+void AchsenNachbarn(int32_t& k0, int32_t& k1, int32_t k, double& f) {
+    if (f < 0.0) k = SubChecked(k, 1);
+    double u = Frac(f);
+    if (u < 0.0) u = u + 1.0;
+    if (u > 0.5) {
+        k0 = k;
+        k1 = AddChecked(k, 1);
+        f = u - 0.5;
+    } else {
+        k0 = SubChecked(k, 1);
+        k1 = k;
+        f = u + 0.5;
+    }
+}
+} // namespace
+
 void GridNeighbours(int32_t& i0, int32_t& i1, int32_t& j0, int32_t& j1, int32_t ix, int32_t jy, double& fx,
                     double& fy) {
-    if (fx < 0.0) ix = SubChecked(ix, 1);
-    if (fy < 0.0) jy = SubChecked(jy, 1);
-    double u = Frac(fx), v = Frac(fy);
-    if (u < 0.0) u = u + 1.0;
-    if (v < 0.0) v = v + 1.0;
-    if (u > 0.5) {
-        i0 = ix;
-        i1 = AddChecked(ix, 1);
-        fx = u - 0.5;
-    } else {
-        i0 = SubChecked(ix, 1);
-        i1 = ix;
-        fx = u + 0.5;
-    }
-    if (v > 0.5) {
-        j0 = jy;
-        j1 = AddChecked(jy, 1);
-        fy = v - 0.5;
-    } else {
-        j0 = SubChecked(jy, 1);
-        j1 = jy;
-        fy = v + 0.5;
-    }
+    AchsenNachbarn(i0, i1, ix, fx);
+    AchsenNachbarn(j0, j1, jy, fy);
 }
 
 namespace {

@@ -38,8 +38,9 @@ void ExtentToPixelRect(const TGeoRechteck& S, const TGeoRechteck& X, const TBild
 bool PointInMap(const TKartenEinstellungen& e, double lon, double lat);
 
 // Measures.
-double PixelsPerDegreeX();
-double PixelsPerDegreeY();
+// Pixels per degree of a record's map on each axis, of AktuelleEinstellungen without one.
+double PixelsPerDegreeX(const TKartenEinstellungen& e = AktuelleEinstellungen);
+double PixelsPerDegreeY(const TKartenEinstellungen& e = AktuelleEinstellungen);
 // The longitude (latitude) of a pixel column (row) of the whole map picture, W (H) pixels wide (high);
 // the last column maps to LonMax.
 double PixelToLon(int32_t spalte, int32_t W);
@@ -48,8 +49,7 @@ double LonSpanFraction();
 double LatSpanFraction();
 double GlobalCellWidth();  // 2/15 degree, a cell of the global terrain grid
 double GlobalCellHeight(); // 2/15 degree
-// 1.2 times the geometric mean of a pixel's width and height in degrees: the width over which the map
-// outline is smoothed.
+// How wide the soft edge of the map's outline is, in degrees: 1.2 * sqrt(pixel width * pixel height).
 double PixelSizeDeg(const TKartenEinstellungen& e, int32_t W, int32_t H);
 template <typename TBild>
 double PixelSizeDeg(const TKartenEinstellungen& e, const TBild& bild) {
@@ -58,7 +58,8 @@ double PixelSizeDeg(const TKartenEinstellungen& e, const TBild& bild) {
 // How many picture pixels one cell of the global terrain grid covers, the larger of the two axes, cut
 // to hundredths.
 double PixelsPerGridCell(const TKartenEinstellungen& e);
-// Distance in degrees, the longitude difference shrunk by the cosine of the mean absolute latitude.
+// Distance in degrees on a flat approximation: the longitude difference is scaled by cos of the two
+// points' mean absolute latitude.
 double DistanceDeg(double lon1, double lat1, double lon2, double lat2);
 
 // Tiles (36 x 36 of 10 by 5 degrees, column 1 at 180 W, row 1 at the North Pole) and grid cells.

@@ -1,8 +1,8 @@
 #pragma once
 // New-map defaults and re-centring. The extent of the current settings is stored relative to the map
 // centre (ZentrumLon, ZentrumLat), and the centre moves only in whole tiles, 10 degrees of longitude
-// and 5 of latitude, so that the tile grid of the relative frame always falls on the true tiles.
-// Every move of the centre shifts the extent back by the same amount: the true area stays.
+// and 5 of latitude, so that a tile of the relative frame is always a true tile. Every move of the centre
+// shifts the extent back by the same amount: the true area stays.
 #include <cstdint>
 
 // Moves the centre of AktuelleEinstellungen near the middle of its extent; before every computation

@@ -17,12 +17,13 @@
 // True during one call of UnprojectPixel: invert the Winkel projection by WinkelTabelle instead of
 // iterating.
 extern thread_local bool UseWinkelTable;
-// Stop tolerance of the Winkel iteration in projected degrees, on both axes; UnprojectPixel leaves the
-// last tolerance it was given here for the later calls of its thread.
+// When the Winkel iteration may stop: both axes within this many projected degrees. UnprojectPixel
+// leaves the last tolerance it was given here for the later calls of its thread.
 extern thread_local double InverseTolerance;
-// The longitude shift (0, +360 or -360) that the last The-Times inverse applied.
+// How far (0, +360 or -360) the most recent inverse of The Times moved the longitude.
 extern thread_local double InverseWrapShift;
-// The projected distance from the extent centre of the last azimuthal inverse.
+// The distance from the extent centre, in projected degrees, of the point that the most recent
+// azimuthal inverse was given.
 extern thread_local double LastInverseRadius;
 
 constexpr double InverseToleranceStart = 0.0001;

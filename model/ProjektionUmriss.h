@@ -4,9 +4,9 @@
 // lies on the earth, which smooths the map's outline against the background colour.
 #include "model/Einstellungen.h"
 
-// The limits of the projected earth around the projected point (X, Y): [xlo, xhi] is the outline's
-// horizontal range at the height Y, as offsets from the extent centre A; [ylo, yhi] its vertical
-// range at the position X, in the frame. Defined for the Winkel map (from WGTabelle), The Times (a
+// Where the projected earth ends near the projected point (X, Y): [xlo, xhi] is the width of the
+// earth on the row through Y, as offsets from the extent centre A; [ylo, yhi] its height on the
+// column through X, in the frame. Defined for the Winkel map (from WGTabelle), The Times (a
 // fixed rectangle) and the orthographic globe (a disk about (A, B) whose radius follows from the
 // spans of ArbeitsEinstellungen); for the other kinds the four limits stay as they are.
 void ProjectionOutline(double& xlo, double& xhi, double& ylo, double& yhi, double X, double Y, double A,

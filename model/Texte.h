@@ -1,8 +1,8 @@
 #pragma once
-// The texts in which the program shows angles and numbers, and the small parsers that read numbers
-// back from dialog and list texts. Texts are Windows-1252 byte strings: the degree sign is the single
-// byte 0xB0, the minute sign "'", the second sign "''". Numbers are written and read without regard to
-// the locale. Stateless; the angle texts read the map centre of AktuelleEinstellungen.
+// Angles and numbers as the windows show them, and reading numbers back from what the user typed or a
+// list holds. Texts are Windows-1252 byte strings: the degree sign is the single byte 0xB0, the minute
+// sign "'", the second sign "''". The locale plays no part either way. Stateless; the angle texts read
+// the map centre of AktuelleEinstellungen.
 #include "model/Einstellungen.h"
 
 #include <array>

@@ -1,9 +1,8 @@
 #pragma once
-// The program-wide state outside the settings records: the map's name and picture format, the modified
-// and shown flags, the directory paths, the remembered main-window position, and the small routines
-// that shell, dialogs and computation share: relative to true longitude and latitude, the main view's
-// scroll position kept as fractions in the settings record, the sizes of the views, the hourglass
-// cursor, the undo button and centring a dialog over the main window.
+// What the program keeps besides the settings records (names, flags, folders, the window's place) and
+// the few window chores that shell, dialogs and computation all need: true coordinates from relative
+// ones, the view's scroll position as stored in a record, view sizes, the busy cursor, the undo button,
+// dialogs placed over the main window.
 //
 // The windows themselves belong to the shell. The routines here reach them only through
 // TFensterZugang, which the shell installs once its main window exists (tests install a fake).
@@ -35,7 +34,7 @@ extern std::string PicturesPfad;   // the title picture
 extern std::string PredefinedPfad; // pre-defined extract files, below the data folder
 extern std::string HelpPfad;
 
-// The main window's last normal position and size (written to the window settings file at exit).
+// The main window's place and size when it is not maximised, kept for the window settings file.
 extern int32_t FensterLinks;
 extern int32_t FensterBreite;
 extern int32_t FensterOben;

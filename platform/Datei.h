@@ -31,7 +31,7 @@ bool DeleteFile(const std::string& pfad);
 // Size of a file in bytes; -1 when it does not exist.
 int64_t DateiGroesse(const std::string& pfad);
 
-// Path pieces as the class library has them; both '\' and '/' count as separators.
+// The pieces of a path, under their Windows names; both '\' and '/' count as separators.
 std::string ExtractFilePath(const std::string& pfad); // with the trailing separator
 std::string ExtractFileName(const std::string& pfad);
 std::string ExtractFileExt(const std::string& pfad); // with the dot, empty when none

@@ -212,23 +212,20 @@ TGeoRechteck Ausdehnung(const TAusschnittVorlage& v, const std::vector<TGeoPunkt
     return TGeoRechteck{r.XMin, r.XMax, r.YMin, r.YMax};
 }
 
-// A new map as the program makes one: the new-map defaults, the fonts of a new font object, the
-// picture format of a new map.
+// A new map as the program makes one: the new-map defaults, the presets' default font, the picture
+// format of a new map.
 //
 // The new-map defaults apply map type 2 through the presets, so every extract carries it too.
 void NeueKarte() {
     KartentypVorgabenAnmelden();
     AktuelleEinstellungen = TKartenEinstellungen{};
     NeueKarteGrundwerte(true);
+    TFont grund;
+    SchriftGrundwert(grund);
     for (TSchriftDaten* s :
          {&AktuelleEinstellungen.GradTextSchriftDaten, &AktuelleEinstellungen.StadtSchriftGrossDaten,
-          &AktuelleEinstellungen.StadtSchriftKleinDaten}) {
-        s->Name = "Arial";
-        s->Height = -11; // 8 points at 96 pixels per inch; a negative height is rebuilt from the size
-        s->Size = 8;
-        s->Style = 0;
-        s->Color = 0;
-    }
+          &AktuelleEinstellungen.StadtSchriftKleinDaten})
+        SchriftDatenSetzen(grund, *s);
     AktuelleEinstellungen.BildEndung = AktuelleBildEndung;
     AktuelleEinstellungen.BildFormat = BildFormatIndex;
 }

@@ -151,19 +151,27 @@ std::vector<std::string> DatenPruefen(const std::string& data) {
     // Index records and point files.
     const std::string vec = data + "/Vec/";
     std::set<int> fluesse, seen;
+    // A point file that reads, holds at least `mindestens` points and fills its record's box; false
+    // when it does not read.
+    auto punktDateiPruefen = [&](const std::string& pfad, const TGeoRechteck& bereich,
+                                 std::size_t mindestens) {
+        try {
+            TLinie l = PunktDateiLesen(pfad);
+            if (l.size() < mindestens || !BoxPasst(bereich, l))
+                fehler.push_back(pfad + ": box does not match");
+            return true;
+        } catch (const std::exception& e) {
+            fehler.push_back(e.what() + std::string(" ") + pfad);
+            return false;
+        }
+    };
     for (const auto& f : Tabelle<TFlussEintrag>(vec + "Fluss.DAT", fehler)) {
         if (f.Nummer == -1) continue;
         if (f.Nummer == 2123 || f.Nummer == 2241)
             fehler.push_back("river number " + std::to_string(f.Nummer));
         fluesse.insert(f.Nummer);
         std::string pfad = vec + "Fluss/" + ObjektDateiName("Fluss", f.Nummer) + ".ASC";
-        try {
-            TLinie l = PunktDateiLesen(pfad);
-            if (l.size() < 2 || !BoxPasst(f.Bereich, l)) fehler.push_back(pfad + ": box does not match");
-            if (!(f.Laenge > 0)) fehler.push_back(pfad + ": no length");
-        } catch (const std::exception& e) {
-            fehler.push_back(e.what() + std::string(" ") + pfad);
-        }
+        if (punktDateiPruefen(pfad, f.Bereich, 2) && !(f.Laenge > 0)) fehler.push_back(pfad + ": no length");
     }
     const int sonderSeen[] = {8704, 12250, 11680, 9941};
     for (const auto& s : Tabelle<TSeeEintrag>(vec + "See.DAT", fehler)) {
@@ -171,13 +179,7 @@ std::vector<std::string> DatenPruefen(const std::string& data) {
         if (std::find(std::begin(sonderSeen), std::end(sonderSeen), s.Nummer) != std::end(sonderSeen))
             fehler.push_back("lake number " + std::to_string(s.Nummer));
         seen.insert(s.Nummer);
-        std::string pfad = vec + "See/" + ObjektDateiNameTief("See", s.Nummer) + ".ASC";
-        try {
-            TLinie l = PunktDateiLesen(pfad);
-            if (l.size() < 3 || !BoxPasst(s.Bereich, l)) fehler.push_back(pfad + ": box does not match");
-        } catch (const std::exception& e) {
-            fehler.push_back(e.what() + std::string(" ") + pfad);
-        }
+        punktDateiPruefen(vec + "See/" + ObjektDateiNameTief("See", s.Nummer) + ".ASC", s.Bereich, 3);
     }
     for (const auto& s : Tabelle<TSeeEintrag>(vec + "See.DAT", fehler)) {
         if (s.Nummer == -1 || s.Eltern == 0) continue;
@@ -193,13 +195,7 @@ std::vector<std::string> DatenPruefen(const std::string& data) {
     }
     for (const auto& g : Tabelle<TGrenzEintrag>(vec + "Grenzen.DAT", fehler)) {
         if (g.Nummer == -1) continue;
-        std::string pfad = vec + "Grenzen/" + ObjektDateiName("Grenze", g.Nummer) + ".ASC";
-        try {
-            TLinie l = PunktDateiLesen(pfad);
-            if (l.size() < 2 || !BoxPasst(g.Bereich, l)) fehler.push_back(pfad + ": box does not match");
-        } catch (const std::exception& e) {
-            fehler.push_back(e.what() + std::string(" ") + pfad);
-        }
+        punktDateiPruefen(vec + "Grenzen/" + ObjektDateiName("Grenze", g.Nummer) + ".ASC", g.Bereich, 2);
     }
     int staedte = 0;
     for (const auto& s : Tabelle<TStadtEintrag>(vec + "City.DAT", fehler)) {

@@ -199,13 +199,7 @@ TEST_F(Gradnetz, SmoothParallelIsWholeBeyondTheStretchOutsideThePicture) {
     TEbenenKontext k = Kontext();
     TGradNetzRahmen r{};
     r.Bereich = TGeoRechteck{-60, 60, -60, 15};
-    r.Ausschnitt = A;
-    r.MitteLon = k.MitteLon;
-    r.MitteLat = k.MitteLat;
-    r.SpanneLon = k.SpanneLon;
-    r.SpanneLat = k.SpanneLat;
-    r.Projektion = paKegel;
-    r.ZentrumLat = -25;
+    r.Karte = TKartenRahmen{A, k.MitteLon, k.MitteLat, k.SpanneLon, k.SpanneLat, paKegel, -25, 10};
     r.Farbe = TFarbanteile{255, 255, 255};
     r.y0 = 0;
     r.y1 = 694;

@@ -99,8 +99,8 @@ TEST_F(Wasser, PixelBoxOfThePoints) {
 }
 
 TEST_F(Wasser, PolylineCoreAndGreyEdge) {
-    // W = f * BreitenFaktor(4) * Z * Basis * 0.001 = 1 * 2 * 1.25 * 1 = 2.5: a black core 2 pixels wide
-    // inside a grey line 3 pixels wide of grey level 128 (127.5 rounded to even).
+    // W = f * BreitenFaktor(4) * Z * Basis * 0.001 = 1 * 2 * 1.25 * 1 = 2.5: the line is black for 2
+    // pixels across and grey for the third, at 128 (127.5 rounded to even).
     Karte(30, 20, TGeoRechteck{-180, 180, -90, 90});
     Punkte({{4.5, 10.5}, {25.5, 10.5}});
     UeberabtastungSetzen(quMittel, false, 8);

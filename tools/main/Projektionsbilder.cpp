@@ -1,19 +1,17 @@
-// Pictures of the projections, to look at by eye: a graticule every 15 degrees drawn through
-// ProjectPoint over the pixel coverage of UnprojectPixel (white on the earth, grey off it, the
-// anti-aliased edge between), for each of the six kinds. Not run by default:
-//   ORBI_BILDER=/tmp/bilder tests/model_tests --gtest_also_run_disabled_tests --gtest_filter='*Bilder*'
-#include "ProjektionTabellenHilfe.h"
+// orbilithon-projektionen [folder]: pictures of the six projections to look at by eye, one PNG each
+// (default folder: orbi-projektionen in the temporary folder). Each shows a graticule every 15 degrees
+// drawn through ProjectPoint over the pixel coverage of UnprojectPixel: white on the earth, grey off
+// it, the anti-aliased edge between. The Winkel tables are computed as the data builder computes them.
 #include "model/Ausschnitt.h"
 #include "model/Projektion.h"
+#include "model/ProjektionTabellen.h"
 #include "model/ProjektionUmriss.h"
 
 #include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <cmath>
-#include <cstdlib>
-#include <gtest/gtest.h>
-#include <string>
+#include <cstdio>
 
 namespace {
 
@@ -24,7 +22,7 @@ struct TBildKarte {
     double zLat;
 };
 
-void Zeichnen(const TBildKarte& k, const QString& ordner) {
+bool Zeichnen(const TBildKarte& k, const QString& ordner) {
     const TGeoRechteck& a = k.a;
     const double A = ExtentCentreLon(a), B = ExtentCentreLat(a), C = a.LonMax - a.LonMin,
                  D = a.LatMax - a.LatMin;
@@ -77,15 +75,29 @@ void Zeichnen(const TBildKarte& k, const QString& ordner) {
         linie(-180, lat, 180, lat, lat == 0 ? Qt::red : Qt::blue);
     p.end();
     const QString datei = ordner + "/" + k.name + ".png";
-    ASSERT_TRUE(bild.save(datei)) << datei.toStdString();
+    if (!bild.save(datei)) {
+        std::fprintf(stderr, "orbilithon-projektionen: cannot write %s\n", qPrintable(datei));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(datei));
+    return true;
 }
 
-TEST(ProjektionBilder, DISABLED_GraticuleAndOutlinePerProjection) {
-    ProjektionsTabellenBereit();
-    const char* ziel = std::getenv("ORBI_BILDER");
-    const QString ordner = ziel ? QString::fromUtf8(ziel) : QDir::tempPath() + "/orbi-projektionen";
-    QDir().mkpath(ordner);
-    const TKartenEinstellungen alt = ArbeitsEinstellungen;
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 2) {
+        std::fprintf(stderr, "usage: orbilithon-projektionen [folder]\n");
+        return 2;
+    }
+    const QString ordner =
+        argc == 2 ? QString::fromLocal8Bit(argv[1]) : QDir::tempPath() + "/orbi-projektionen";
+    if (!QDir().mkpath(ordner)) {
+        std::fprintf(stderr, "orbilithon-projektionen: cannot make the folder %s\n", qPrintable(ordner));
+        return 1;
+    }
+    WinkelTabelleBerechnen(WinkelTabelle);
+    WGTabelleBerechnen(WGTabelle);
     const TBildKarte karten[] = {
         {"0-plate-carree", paPlateCarree, {-180, 180, -90, 90}, 0},
         {"1-winkel", paWinkel, {-180, 180, -94.5, 94.5}, 0},
@@ -96,9 +108,8 @@ TEST(ProjektionBilder, DISABLED_GraticuleAndOutlinePerProjection) {
         {"4-flaechentreu-erde", paAzimutalFlaechentreu, {-180, 180, -180, 180}, -45},
         {"5-orthographisch", paAzimutalOrthographisch, {-90, 90, -90, 90}, -40},
     };
+    bool gut = true;
     for (const TBildKarte& k : karten)
-        Zeichnen(k, ordner);
-    ArbeitsEinstellungen = alt;
+        gut = Zeichnen(k, ordner) && gut;
+    return gut ? 0 : 1;
 }
-
-} // namespace
