@@ -37,8 +37,6 @@ void KachelMitgliedLesen(const std::string& Archiv, void* Ziel, std::size_t n) {
                                  std::to_string(n) + " Bytes)",
                              LinuxPfad(Archiv).string());
         std::memcpy(Ziel, strom.data(), n);
-    } catch (const EKachelArchivFehler&) {
-        throw;
     } catch (const ELhaFehler& fehler) {
         throw EKachelArchivFehler(fehler);
     }
