@@ -127,6 +127,14 @@ TEST(FeinKacheln, KanteZwischenKachelnOhneNaht) {
     for (int y = 100; y < 110; ++y)
         grat[std::size_t(y) * 1200] = int16_t(grat[std::size_t(y) * 1200] + 300);
     EXPECT_EQ(GrKanteMessen(a, grat, true), "");
+    // A coast that runs along the edge for a stretch, the land 80 m high, the sea as deep.
+    std::vector<int16_t> ufer = a, meer = b;
+    for (int y = 200; y < 260; ++y)
+        for (int x = 0; x < 1200; ++x) {
+            ufer[std::size_t(y) * 1200 + std::size_t(x)] = int16_t(80 + (1199 - x) / 4);
+            meer[std::size_t(y) * 1200 + std::size_t(x)] = int16_t(-80 - x / 4);
+        }
+    EXPECT_EQ(GrKanteMessen(ufer, meer, true), "");
     // Rows: a tile above another.
     std::vector<int16_t> oben(GrKachelZellen, 50), unten(GrKachelZellen, 50);
     EXPECT_EQ(GrKanteMessen(oben, unten, false), "");
