@@ -10,6 +10,8 @@
 #include "tools/VegKacheln.h"
 #include "tools/Vegetation.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -107,6 +109,52 @@ TEST(FeinKacheln, SenkenUndKeinCodeDerKeineDatenMeint) {
     t.Land(400, 200, 479, 279, msLand, 7999);
     const std::vector<int16_t> tief = t.Kachel();
     EXPECT_EQ(Zelle(tief, 199, 440), KeineDaten - 1);
+}
+
+// The depth that a map at high quality reads at a 30" cell: the tile's own, or for -9999 what the
+// program fills in from the 2' tile, its codes bilinear with land counting as -1.
+double Gelesen(const TKleineWelt& w, const std::vector<int16_t>& k, int y, int x) {
+    const int16_t z = Zelle(k, y, x);
+    if (z != KeineDaten) return HoeheAusCode(z);
+    const double fx = (x + 0.5) / 4 - 0.5, fy = (y + 0.5) / 4 - 0.5;
+    const int i = int(std::floor(fx)), j = int(std::floor(fy));
+    const double u = fx - i, v = fy - j;
+    auto c = [&](int xx, int yy) {
+        const int16_t kl = w.Kl(xx, yy);
+        return IstLandwert(kl) ? -1.0 : double(kl);
+    };
+    return c(i, j) * (1 - u) * (1 - v) + c(i + 1, j) * u * (1 - v) + c(i, j + 1) * (1 - u) * v +
+           c(i + 1, j + 1) * u * v;
+}
+
+TEST(FeinKacheln, KleineInselnOhneFlachesQuadratImTiefenMeer) {
+    // An island of one 2' cell, 50 m high, in sea 2000 m deep: the 2' coast makes the eight 2' cells
+    // around it 50 m deep, and filling the 30" sea from them would draw a shallow square 3 2' cells
+    // wide. Beyond the rings of the 30" coast the sea floor is back, in every direction alike.
+    TKleineWelt w;
+    w.Land(600, 100, 603, 103, msLand, 50);
+    // An islet that the 2' mask has and the 30" mask is too coarse for: no shallows around nothing.
+    w.Maske(250, 100) = msLand;
+    w.KlRoh(250, 100) = 0;
+    const std::vector<int16_t> k = w.Kachel();
+    ASSERT_TRUE(IstLandwert(w.Kl(250, 100)));
+    ASSERT_EQ(w.Kl(151, 26), -50);
+    for (int y = 80; y < 124; ++y)
+        for (int x = 580; x < 624; ++x) {
+            const double dx = std::max({0, 600 - x, x - 603}), dy = std::max({0, 100 - y, y - 103});
+            const double abstand = std::hypot(dx, dy);
+            if (abstand < 1) continue;
+            const double t = Gelesen(w, k, y, x);
+            if (abstand >= MeerRinge + 1) {
+                EXPECT_NEAR(t, -2000, 20) << x << "," << y;
+            }
+            if (abstand > 1.5) {
+                EXPECT_LT(t, -KuestenMeerFaktor * 50) << x << "," << y;
+            }
+        }
+    for (int y = 388; y < 416; ++y)
+        for (int x = 988; x < 1016; ++x)
+            EXPECT_NEAR(Gelesen(w, k, y, x), -2000, 20) << x << "," << y;
 }
 
 TEST(FeinKacheln, KanteZwischenKachelnOhneNaht) {
