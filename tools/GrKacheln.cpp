@@ -65,7 +65,10 @@ TGrQuelle GrQuelleBauen(const TGitter<int16_t>& klRoh, const TGitter<int16_t>& k
     q.Land = TGitter<float>(b, h, 0.0f);
     q.Meer = TGitter<float>(b, h, -float(KuestenHoehe));
     TGitter<uint8_t> land(b, h, 0), meer(b, h, 0);
+    q.Veraendert = TGitter<uint8_t>(b, h, 0);
     for (std::size_t i = 0; i < klRoh.Werte.size(); ++i) {
+        const int16_t k = kl.Werte[i];
+        q.Veraendert.Werte[i] = k != klRoh.Werte[i] || IstLandwert(k);
         const int16_t c = klRoh.Werte[i];
         if (IstLandwert(c)) {
             q.Land.Werte[i] = float(HoeheAusCode(c));
@@ -141,15 +144,6 @@ double Bikubisch(const TGitter<float>& g, double fx, double fy) {
     return summe;
 }
 
-// The depth the program gives a no-data cell when it loads the tile: the 2' codes around it
-// bilinear, land and depressions counting as the shallowest sea.
-double FuellTiefe(const TGitter<int16_t>& kl, double fx, double fy) {
-    return Bilinear(kl.Breite, kl.Hoehe, fx, fy, [&](int x, int y) {
-        const int16_t k = kl(x, y);
-        return (k > -15000 && k < 0) ? double(k) : -1.0;
-    });
-}
-
 // Steps (to any of the eight neighbours) from every cell to the nearest land cell, up to `grenze`.
 TGitter<uint8_t> LandAbstand(const TGitter<uint8_t>& land, int grenze) {
     const int b = land.Breite, h = land.Hoehe;
@@ -177,6 +171,42 @@ TGitter<uint8_t> LandAbstand(const TGitter<uint8_t>& land, int grenze) {
                 mini(x, y, x - 1, y + 1);
             }
     return d;
+}
+
+// Whether the program, filling a no-data cell at (fx, fy) (in 2' cells, centres whole) from the four
+// 2' cells around it, would read land or a depth that the 2' coast changed.
+bool FuellungVerfaelscht(const TGrQuelle& q, double fx, double fy) {
+    const TGitter<uint8_t>& v = q.Veraendert;
+    const int i0 = int(std::floor(fx)), j0 = int(std::floor(fy));
+    const int ia = ((i0 % v.Breite) + v.Breite) % v.Breite, ib = (ia + 1) % v.Breite;
+    const int ja = std::clamp(j0, 0, v.Hoehe - 1), jb = std::clamp(j0 + 1, 0, v.Hoehe - 1);
+    return v(ia, ja) || v(ib, ja) || v(ia, jb) || v(ib, jb);
+}
+
+// The distance between centres from every sea cell to the nearest land cell, in cells, where it is at
+// most `grenze`; grenze + 1 elsewhere. `schritte` is LandAbstand(land, grenze + 1): the nearest land lies
+// no further than that many steps, each at most a diagonal long.
+TGitter<float> LandEntfernung(const TGitter<uint8_t>& land, const TGitter<uint8_t>& schritte, int grenze) {
+    const int b = land.Breite, h = land.Hoehe;
+    TGitter<float> e(b, h, float(grenze + 1));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < b; ++x) {
+            const int s = schritte(x, y);
+            if (s == 0) {
+                e(x, y) = 0;
+                continue;
+            }
+            if (s > grenze) continue;
+            const int r = int(std::floor(s * std::sqrt(2.0)));
+            int best = 2 * s * s + 1;
+            for (int j = std::max(0, y - r); j <= std::min(h - 1, y + r); ++j)
+                for (int i = std::max(0, x - r); i <= std::min(b - 1, x + r); ++i) {
+                    const int d = (i - x) * (i - x) + (j - y) * (j - y);
+                    if (d < best && land(i, j)) best = d;
+                }
+            e(x, y) = std::min(float(grenze + 1), float(std::sqrt(double(best))));
+        }
+    return e;
 }
 
 // The code of a 30" land cell before its coast is set: a lake at the surface of the nearest 2' lake
@@ -234,7 +264,7 @@ std::vector<int16_t> GrKachelBauen(const TGrQuelle& q, const TGitter<uint8_t>& f
         }
     }
     const TGitter<uint8_t> art = KuestenArt(land, false);
-    const TGitter<uint8_t> abstand = LandAbstand(land, R + 1);
+    const TGitter<float> entfernung = LandEntfernung(land, LandAbstand(land, R + 1), R);
 
     std::vector<int16_t> zellen(GrKachelZellen);
     for (int y = 0; y < H; ++y)
@@ -247,19 +277,27 @@ std::vector<int16_t> GrKachelBauen(const TGrQuelle& q, const TGitter<uint8_t>& f
                     (art(x + R, y + R) == kuLand && code >= 0 && code < KuestenHoehe) ? KuestenHoehe : code;
                 continue;
             }
-            const int d = abstand(x + R, y + R);
-            if (d > R) {
-                zelle = KeineDaten;
+            const double fx = (gx + 0.5) / 4.0 - 0.5, fy = (gy + 0.5) / 4.0 - 0.5;
+            const bool kueste = art(x + R, y + R) == kuMeer;
+            const double w = std::min(1.0, (double(entfernung(x + R, y + R)) - 1) / MeerRinge);
+            if (!kueste && w >= 1 && !FuellungVerfaelscht(q, fx, fy)) {
+                zelle = KeineDaten; // the program fills in the same depth
                 continue;
             }
-            // The sea beside land as deep as the land beside it is high, and somewhat deeper; further
-            // out its depth goes over into the one the program fills in beyond the rings.
-            const double fx = (gx + 0.5) / 4.0 - 0.5, fy = (gy + 0.5) / 4.0 - 0.5;
-            const double nah = d == 1 ? KuestenTiefe(hoehe, land, x + R, y + R, false)
-                                      : -std::max(double(KuestenHoehe), Bilinear(q.Land, fx, fy));
-            const double w = double(d - 1) / R;
-            zelle =
-                HoehenCode((1 - w) * KuestenMeerFaktor * nah + w * FuellTiefe(*q.Kl, fx, fy), false, false);
+            // The sea beside land as deep as the land beside it is high, and somewhat deeper; over the
+            // rings further out the depth goes over into the sea floor as it was before the 2' coast
+            // made the 2' cells beside land shallow, slowly at first: the smoothing at high quality
+            // reaches a few cells out and must not pull the shore under water.
+            const double boden = Bilinear(q.Meer, fx, fy);
+            double t = boden;
+            if (kueste)
+                t = KuestenMeerFaktor * KuestenTiefe(hoehe, land, x + R, y + R, false);
+            else if (w < 1) {
+                const double nah =
+                    -KuestenMeerFaktor * std::max(double(KuestenHoehe), Bilinear(q.Land, fx, fy));
+                t = nah + (boden - nah) * w * w * w * (4 - 3 * w);
+            }
+            zelle = HoehenCode(t, false, false);
             if (zelle == KeineDaten) zelle = KeineDaten - 1; // a depth, not the mark of no data
         }
     return zellen;

@@ -10,8 +10,11 @@
 // is set as in the grids (Gelaende.h), but the sea beside land is KuestenMeerFaktor times as deep as the land
 // beside it is high: at high quality the program first smooths the sea with the land counted as the
 // shallowest sea and then averages land and sea, which would otherwise carry the coast out to sea and close
-// narrow water. The rings of sea out to MeerRinge cells from land go over into the depths beyond;
-// all sea further out is -9999, which the program fills from the 2' tiles when it loads the tile.
+// narrow water. The rings of sea out to MeerRinge cells from land go over into the sea floor of the 2'
+// depths as they were before the 2' coast was set, so that a small island does not sit in a square of
+// the shallow 2' cells around it; so does all sea whose filling would read such 2' cells or 2' land
+// (an islet too small for 30"). All other sea is -9999, which the program fills from the 2' tiles
+// when it loads the tile.
 #include "tools/Raster.h"
 
 #include <cstdint>
@@ -35,12 +38,16 @@ struct TGrQuelle {
     const TGitter<int16_t>* KlRoh = nullptr;
     const TGitter<int16_t>* Kl = nullptr;
     const TGitter<uint8_t>* Maske = nullptr;
+    // The 2' cells that the program, filling the no-data cells of a 30" tile, takes for other than
+    // the sea floor: land, and the sea whose depth the coast changed.
+    TGitter<uint8_t> Veraendert;
 };
 TGrQuelle GrQuelleBauen(const TGitter<int16_t>& klRoh, const TGitter<int16_t>& kl,
                         const TGitter<uint8_t>& maske);
 
 constexpr double KuestenMeerFaktor = 1.25;
-// Rings of sea around the land whose depths a tile holds; the sea beyond is -9999.
+// Rings of sea around the land over which its depth goes over into the sea floor; also the cells of
+// the neighbouring tiles that a tile is made with.
 constexpr int MeerRinge = 8;
 
 // The cells of tile n (1..1296) from the 30" mask `fein` of its row of tiles with MeerRinge rows of

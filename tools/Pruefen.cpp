@@ -263,13 +263,15 @@ bool MitgliedLesen(const std::string& name, std::size_t bytes, std::vector<uint8
 }
 
 // The mean step in metres between the cell pairs (both not -9999) that `paar` gives for i = 0..n-1.
+// A pair of land and sea is the coast's own step, as large as the coast is high, and no seam: where a
+// coast runs along an edge for a stretch, it would outweigh the rows beside it.
 template <typename F>
 double MittlereStufe(int n, F paar) {
     double s = 0;
     int anzahl = 0;
     for (int i = 0; i < n; ++i) {
         auto [a, b] = paar(i);
-        if (a == KeineDaten || b == KeineDaten) continue;
+        if (a == KeineDaten || b == KeineDaten || IstLandwert(a) != IstLandwert(b)) continue;
         s += std::abs(HoeheAusCode(a) - HoeheAusCode(b));
         ++anzahl;
     }

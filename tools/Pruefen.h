@@ -29,9 +29,9 @@ std::vector<std::string> KlKachelnPruefen(const std::string& data);
 // the rows or columns beside it.
 std::vector<std::string> GrKachelnPruefen(const std::string& data, const std::string& cache);
 // The edge between two 30" tiles, `a` west of `b` (nebeneinander) or north of it: a fault text when
-// the mean step across it (-9999 left out) is clearly larger than that of every one of the eight rows
-// or columns beside it in either tile, empty otherwise. A seam lifts the steps all along an edge; a
-// ridge or a coast that happens to lie on it only some of them.
+// the mean step across it (-9999 and pairs of land and sea left out) is clearly larger than that of every one
+// of the eight rows or columns beside it in either tile, empty otherwise. A seam lifts the steps all along an
+// edge; a ridge or a coast that happens to lie on it only some of them.
 std::string GrKanteMessen(const std::vector<int16_t>& a, const std::vector<int16_t>& b, bool nebeneinander);
 // Every tile with land in the 2' mask has its 2' vegetation archive of 270,000 bytes, and no cell but
 // those of lakes has the vegetation colour of water.

@@ -3,7 +3,8 @@
 //
 // Size values, and how the density tests pick objects by them (a lake is drawn when
 // DichteFaktor · S · 0.08 < Groesse, a river or series when DichteFaktor · L · 2 < its length, S and L
-// the summed spans of the map in degrees, DichteFaktor 0.1 at "very low" down to 0.01 at "very high"):
+// the summed spans of the map in degrees; DichteFaktor runs from 0.1 for "very low" to 0.01 for
+// "very high"):
 // - rivers: `Laenge` is the true length along great circles in degrees of arc; a series' size
 //   (`EigenLaenge`, with `StartLaenge` 0 for a stem that starts at its source) is its stem's length.
 //   On a world map this draws stems longer than 7° (about 800 km) at "very high", longer than 22° at

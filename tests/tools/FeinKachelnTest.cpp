@@ -10,6 +10,8 @@
 #include "tools/VegKacheln.h"
 #include "tools/Vegetation.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -109,6 +111,52 @@ TEST(FeinKacheln, SenkenUndKeinCodeDerKeineDatenMeint) {
     EXPECT_EQ(Zelle(tief, 199, 440), KeineDaten - 1);
 }
 
+// The depth that a map at high quality reads at a 30" cell: the tile's own, or for -9999 what the
+// program fills in from the 2' tile, its codes bilinear with land counting as -1.
+double Gelesen(const TKleineWelt& w, const std::vector<int16_t>& k, int y, int x) {
+    const int16_t z = Zelle(k, y, x);
+    if (z != KeineDaten) return HoeheAusCode(z);
+    const double fx = (x + 0.5) / 4 - 0.5, fy = (y + 0.5) / 4 - 0.5;
+    const int i = int(std::floor(fx)), j = int(std::floor(fy));
+    const double u = fx - i, v = fy - j;
+    auto c = [&](int xx, int yy) {
+        const int16_t kl = w.Kl(xx, yy);
+        return IstLandwert(kl) ? -1.0 : double(kl);
+    };
+    return c(i, j) * (1 - u) * (1 - v) + c(i + 1, j) * u * (1 - v) + c(i, j + 1) * (1 - u) * v +
+           c(i + 1, j + 1) * u * v;
+}
+
+TEST(FeinKacheln, KleineInselnOhneFlachesQuadratImTiefenMeer) {
+    // An island of one 2' cell, 50 m high, in sea 2000 m deep: the 2' coast makes the eight 2' cells
+    // around it 50 m deep, and filling the 30" sea from them would draw a shallow square 3 2' cells
+    // wide. Beyond the rings of the 30" coast the sea floor is back, in every direction alike.
+    TKleineWelt w;
+    w.Land(600, 100, 603, 103, msLand, 50);
+    // An islet that the 2' mask has and the 30" mask is too coarse for: no shallows around nothing.
+    w.Maske(250, 100) = msLand;
+    w.KlRoh(250, 100) = 0;
+    const std::vector<int16_t> k = w.Kachel();
+    ASSERT_TRUE(IstLandwert(w.Kl(250, 100)));
+    ASSERT_EQ(w.Kl(151, 26), -50);
+    for (int y = 80; y < 124; ++y)
+        for (int x = 580; x < 624; ++x) {
+            const double dx = std::max({0, 600 - x, x - 603}), dy = std::max({0, 100 - y, y - 103});
+            const double abstand = std::hypot(dx, dy);
+            if (abstand < 1) continue;
+            const double t = Gelesen(w, k, y, x);
+            if (abstand >= MeerRinge + 1) {
+                EXPECT_NEAR(t, -2000, 20) << x << "," << y;
+            }
+            if (abstand > 1.5) {
+                EXPECT_LT(t, -KuestenMeerFaktor * 50) << x << "," << y;
+            }
+        }
+    for (int y = 388; y < 416; ++y)
+        for (int x = 988; x < 1016; ++x)
+            EXPECT_NEAR(Gelesen(w, k, y, x), -2000, 20) << x << "," << y;
+}
+
 TEST(FeinKacheln, KanteZwischenKachelnOhneNaht) {
     // A smooth slope across two tiles joins without a seam; the same slope with one tile 40 m higher
     // has one; a ridge that happens to lie on the edge in a few rows is not a seam.
@@ -127,6 +175,14 @@ TEST(FeinKacheln, KanteZwischenKachelnOhneNaht) {
     for (int y = 100; y < 110; ++y)
         grat[std::size_t(y) * 1200] = int16_t(grat[std::size_t(y) * 1200] + 300);
     EXPECT_EQ(GrKanteMessen(a, grat, true), "");
+    // A coast that runs along the edge for a stretch, the land 80 m high, the sea as deep.
+    std::vector<int16_t> ufer = a, meer = b;
+    for (int y = 200; y < 260; ++y)
+        for (int x = 0; x < 1200; ++x) {
+            ufer[std::size_t(y) * 1200 + std::size_t(x)] = int16_t(80 + (1199 - x) / 4);
+            meer[std::size_t(y) * 1200 + std::size_t(x)] = int16_t(-80 - x / 4);
+        }
+    EXPECT_EQ(GrKanteMessen(ufer, meer, true), "");
     // Rows: a tile above another.
     std::vector<int16_t> oben(GrKachelZellen, 50), unten(GrKachelZellen, 50);
     EXPECT_EQ(GrKanteMessen(oben, unten, false), "");

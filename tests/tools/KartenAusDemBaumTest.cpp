@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -142,6 +143,9 @@ TEST_F(KartenAusDemBaum, KuesteFolgtDerVollenKuestenlinie) {
         for (int x = 0; x < g.Breite; ++x)
             rasterBild.SetPixel(x, y, raster[std::size_t(y) * g.Breite + x] ? 0x008000 : 0x800000);
     const TTreffer dreissig = Vergleichen(rasterBild, maske);
+    std::printf("%s: high %.2f %% / %.2f %%, low %.2f %% / %.2f %%, 30\" %.2f %% / %.2f %%\n", g.Name,
+                hoch.LandAlsWasser, hoch.WasserAlsLand, niedrig.LandAlsWasser, niedrig.WasserAlsLand,
+                dreissig.LandAlsWasser, dreissig.WasserAlsLand);
     EXPECT_LE(hoch.LandAlsWasser, dreissig.LandAlsWasser + 0.3);
     EXPECT_LE(hoch.WasserAlsLand, dreissig.WasserAlsLand + 0.3);
     EXPECT_LE(hoch.LandAlsWasser, niedrig.LandAlsWasser);
@@ -159,6 +163,8 @@ TEST_F(KartenAusDemBaum, KuesteFolgtDerVollenKuestenlinie) {
     for (const TGrenze& r : grenzen) {
         const std::vector<uint8_t> m = Maske(r.Gebiet);
         const TTreffer h = Vergleichen(Karte(r.Gebiet, 4, 2), m), n = Vergleichen(Karte(r.Gebiet, 4, 0), m);
+        std::printf("%s: high %.2f %% / %.2f %%, low %.2f %% / %.2f %%\n", r.Gebiet.Name, h.LandAlsWasser,
+                    h.WasserAlsLand, n.LandAlsWasser, n.WasserAlsLand);
         EXPECT_LE(h.LandAlsWasser, r.LandAlsWasser) << r.Gebiet.Name;
         EXPECT_LE(h.WasserAlsLand, r.WasserAlsLand) << r.Gebiet.Name;
         EXPECT_LE(h.LandAlsWasser, n.LandAlsWasser) << r.Gebiet.Name;
