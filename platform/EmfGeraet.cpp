@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 using namespace Emf;
 
@@ -809,7 +810,14 @@ void TGeraet::PolyBezier(std::span<const TPunktD> p, bool vonPosition) {
 
 void TGeraet::PolyDraw(std::span<const TPunktD> p, std::span<const uint8_t> typen) {
     const bool warImPfad = imPfad_;
-    if (!warImPfad) PfadBeginnen();
+    // Outside a path the figures are gathered as a path of their own and drawn at once; a path that
+    // was ended but not yet filled or drawn stays for the records that use it.
+    std::vector<TFigur> beendeterPfad;
+    const bool warOffen = figurOffen_;
+    if (!warImPfad) {
+        beendeterPfad = std::exchange(pfad_, {});
+        PfadBeginnen();
+    }
     for (std::size_t i = 0; i < p.size() && i < typen.size(); ++i) {
         const uint8_t t = typen[i] & ~PT_CLOSEFIGURE;
         if (t == PT_MOVETO) {
@@ -825,6 +833,8 @@ void TGeraet::PolyDraw(std::span<const TPunktD> p, std::span<const uint8_t> type
     if (!warImPfad) {
         PfadBeenden();
         PfadZiehen();
+        pfad_ = std::move(beendeterPfad);
+        figurOffen_ = warOffen;
     }
 }
 

@@ -308,6 +308,15 @@ TEST(Emf, PathsClipsAndWorldTransforms) {
              s.Datensatz(EMR_FILLPATH, grenzen);
          },
          "rr######rr"},
+        {"a line drawn between ending a path and filling it leaves the path",
+         [&](TEmfSchreiber& s) {
+             quadratPfad(s);
+             // POLYDRAW16: bounds, two points as 16-bit pairs, their types PT_MOVETO and PT_LINETO
+             const uint32_t linie[] = {0, 0, 1, 0, 2, 0x00000000, 0x00000001, PT_MOVETO | PT_LINETO << 8};
+             s.Datensatz(EMR_POLYDRAW16, linie);
+             s.Datensatz(EMR_FILLPATH, grenzen);
+         },
+         "rr######rr"},
         {"an aborted path draws nothing",
          [&](TEmfSchreiber& s) {
              quadratPfad(s);
