@@ -300,20 +300,8 @@ private:
 
     void Bild(const TParameter& p, std::size_t dibAb, double x, double y, double w, double h, double sx,
               double sy, double sw, double sh) {
-        const std::span<const uint8_t> dib = p.Ab(dibAb);
-        if (dib.size() < 40) return;
-        const uint32_t kopf = uint32_t(dib[0] | (dib[1] << 8) | (dib[2] << 16) | (uint32_t(dib[3]) << 24));
-        const uint32_t bpp = uint32_t(dib[14] | (dib[15] << 8)), kompression = dib[16];
-        uint32_t farben = uint32_t(dib[32] | (dib[33] << 8) | (dib[34] << 16) | (uint32_t(dib[35]) << 24));
-        if (bpp <= 8 && (farben == 0 || farben > (1u << bpp))) farben = 1u << bpp;
-        if (bpp > 8) farben = 0;
-        const uint64_t info =
-            uint64_t(kopf) + (kompression == 3 && kopf == 40 ? 12 : 0) + 4 * uint64_t(farben);
-        if (info > dib.size()) return;
         TDib bild;
-        if (!DibLesen(dib.first(info), dib.subspan(info), bild)) return;
-        const double oben = bild.VonUnten ? bild.Hoehe - sy - sh : sy;
-        g_.Bild(x, y, w, h, bild, sx, oben, sw, sh);
+        if (PackedDibLesen(p.Ab(dibAb), bild)) g_.Bild(x, y, w, h, bild, sx, sy, sw, sh);
     }
 
     void Datensatz(uint16_t f, const TParameter& p) {
@@ -419,24 +407,14 @@ private:
         case META_CREATEPENINDIRECT: {
             TWmfObjekt o;
             o.Art = TWmfObjekt::stift;
-            const uint16_t stil = p.U(0);
-            const int16_t breite = p.W(1);
-            o.Stift.Leer = (stil & Emf::PS_STYLE_MASK) == Emf::PS_NULL;
-            o.Stift.Breite = breite > 0 ? breite : 0;
-            o.Stift.Stil = breite > 1 ? Emf::PS_SOLID : stil & Emf::PS_STYLE_MASK;
-            o.Stift.Ende = stil & Emf::PS_ENDCAP_MASK;
-            o.Stift.Ecke = stil & Emf::PS_JOIN_MASK;
-            o.Stift.Farbe = int32_t(p.L(3) & 0xFFFFFF);
+            o.Stift = StiftAus(p.U(0), p.W(1), p.L(3));
             Neu(o);
             break;
         }
         case META_CREATEBRUSHINDIRECT: {
             TWmfObjekt o;
             o.Art = TWmfObjekt::pinsel;
-            const uint16_t stil = p.U(0);
-            o.Pinsel.Leer = stil == Emf::BS_NULL;
-            o.Pinsel.Farbe = int32_t(p.L(1) & 0xFFFFFF);
-            if (stil == Emf::BS_HATCHED && p.U(3) <= Emf::HS_DIAGCROSS) o.Pinsel.Schraffur = p.U(3);
+            o.Pinsel = PinselAus(p.U(0), p.L(1), p.U(3));
             Neu(o);
             break;
         }

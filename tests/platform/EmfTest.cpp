@@ -362,6 +362,21 @@ TEST(Emf, PathsClipsAndWorldTransforms) {
              s.Rectangle(0, 0, 11, 11);
          },
          "rr######rr"},
+        {"FILLRGN with the stock brushes, the device context's own one white",
+         [&](TEmfSchreiber& s) {
+             auto fuellen = [&](uint32_t pinsel, uint32_t l, uint32_t r) {
+                 // bounds, region size, brush, RGNDATAHEADER, one rectangle
+                 const uint32_t w[] = {0,  0, 10, 10, 48, STOCK | pinsel, 32, 1, 1, 16, l, 0, r,
+                                       10, l, 0,  r,  10};
+                 s.Datensatz(EMR_FILLRGN, w);
+             };
+             fuellen(BLACK_BRUSH, 1, 3);
+             fuellen(DC_BRUSH, 3, 5);
+             fuellen(NULL_BRUSH, 5, 7);
+             fuellen(WHITE_BRUSH, 7, 8);
+             fuellen(BLACK_PEN, 8, 9); // no brush: nothing
+         },
+         "r##..rr.rr"},
         {"a world transform moves and scales",
          [&](TEmfSchreiber& s) {
              const uint32_t t[] = {f32(0.5f), 0, 0, f32(1), f32(3), 0};
