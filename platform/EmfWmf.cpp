@@ -13,7 +13,6 @@
 #include <cmath>
 #include <functional>
 #include <optional>
-#include <queue>
 #include <string>
 
 using namespace Wmf;
@@ -262,24 +261,14 @@ public:
     }
 
 private:
-    // A new object goes into the lowest free slot of the table.
+    // A new object goes into the lowest free slot of the table; with none free it is dropped.
     void Neu(TWmfObjekt o) {
-        std::size_t i;
-        if (!frei_.empty() && frei_.top() < nieBenutzt_) {
-            i = frei_.top();
-            frei_.pop();
-        } else if (nieBenutzt_ < objekte_.size()) {
-            i = nieBenutzt_++;
-        } else {
-            return;
-        }
-        objekte_[i] = std::move(o);
+        const auto frei = std::find_if(objekte_.begin(), objekte_.end(), [](const auto& e) { return !e; });
+        if (frei != objekte_.end()) *frei = std::move(o);
     }
 
     void Loeschen(std::size_t i) {
-        if (i >= objekte_.size() || !objekte_[i]) return;
-        objekte_[i].reset();
-        frei_.push(i);
+        if (i < objekte_.size()) objekte_[i].reset();
     }
 
     std::vector<TPunktD> Paare(const TParameter& p, std::size_t ab, std::size_t n) {
@@ -499,8 +488,6 @@ private:
     const TMetafile::TDaten& d_;
     TGeraet g_;
     std::vector<std::optional<TWmfObjekt>> objekte_;
-    std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<std::size_t>> frei_;
-    std::size_t nieBenutzt_ = 0;
 };
 } // namespace
 
