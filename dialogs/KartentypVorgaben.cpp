@@ -40,7 +40,7 @@ void SchriftZuruecksetzen(TReferenz& schrift) {
 std::string gemeldeterSymbolOrdner;
 
 void SymbolNameSetzen(TShortString<255>& Feld, const std::string& Datei) {
-    if (DateiNamePasst(Datei, false)) {
+    if (AnsiPasst(Datei, Feld.MaxLaenge)) {
         Feld.Setzen(Utf8ToAnsi(Datei));
     } else if (SymbolNameZuLangMelden && SymbolsPfad != gemeldeterSymbolOrdner) {
         gemeldeterSymbolOrdner = SymbolsPfad;
