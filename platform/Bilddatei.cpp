@@ -2,6 +2,7 @@
 
 #include "platform/BilddateiIntern.h"
 #include "platform/Datei.h"
+#include "platform/Thread.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -278,14 +279,9 @@ bool TAusgabe::LeerenGesichert(std::exception_ptr& fehler) noexcept {
     return true;
 }
 
-int SchreibThreads() {
-    if (BildSchreibKerne > 0) return BildSchreibKerne;
-    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
-
 void StueckeVerteilen(int64_t anzahl, const std::function<void(int64_t, TStueck&, TArbeit&)>& machen,
                       const std::function<void(int64_t, const TStueck&)>& schreiben) {
-    const int64_t threads = std::min<int64_t>(SchreibThreads(), anzahl);
+    const int64_t threads = std::min<int64_t>(KernAnzahl(BildSchreibKerne), anzahl);
     if (threads <= 1) {
         TStueck stueck;
         TArbeit arbeit;

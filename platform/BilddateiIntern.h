@@ -45,10 +45,7 @@ struct TArbeit {
     std::vector<uint8_t> Roh, Aus;
 };
 
-// The threads the compressing writers run on: BildSchreibKerne, or one per core.
-int SchreibThreads();
-
-// Makes pieces 0 to anzahl - 1 on SchreibThreads() threads and hands them to `schreiben` in their
+// Makes pieces 0 to anzahl - 1 on KernAnzahl(BildSchreibKerne) threads and hands them to `schreiben` in their
 // order on the calling thread. `machen` must depend on the index alone, so that the file is the same
 // for any number of threads. Only a few pieces per thread wait to be written at any time. The first
 // failure, of either function, stops the others and is raised here once every thread has ended.
