@@ -39,10 +39,9 @@ struct TStueck {
     int64_t RohLaenge = 0;
 };
 
-// The work buffers of one thread, kept from one piece to the next: the data before compression and
-// the compressed data before they are copied into their piece.
+// The work buffer of one thread, kept from one piece to the next: the data before compression.
 struct TArbeit {
-    std::vector<uint8_t> Roh, Aus;
+    std::vector<uint8_t> Roh;
 };
 
 // Makes pieces 0 to anzahl - 1 on KernAnzahl(BildSchreibKerne) threads and hands them to `schreiben` in their
@@ -54,7 +53,7 @@ void StueckeVerteilen(int64_t anzahl, const std::function<void(int64_t, TStueck&
 
 // A zlib stream of arbeit.Roh, as TIFF's Deflate compression stores a strip (libdeflate at its
 // default level), into `ziel`.
-void ZlibKomprimieren(TArbeit& arbeit, std::vector<uint8_t>& ziel);
+void ZlibKomprimieren(const TArbeit& arbeit, std::vector<uint8_t>& ziel);
 
 // Little-endian integers into a header under construction.
 void U16LE(std::vector<uint8_t>& k, uint32_t v);
