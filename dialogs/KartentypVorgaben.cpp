@@ -116,6 +116,18 @@ void SchriftErzeugen(TReferenz& Font, const TSchriftDaten& Daten) {
     Font = SchriftNeu(f);
 }
 
+void SchriftenSichern(TKartenEinstellungen& e) {
+    SchriftSichern(e.GradTextSchrift, e.GradTextSchriftDaten);
+    SchriftSichern(e.StadtSchriftGross, e.StadtSchriftGrossDaten);
+    SchriftSichern(e.StadtSchriftKlein, e.StadtSchriftKleinDaten);
+}
+
+void SchriftenErzeugen(TKartenEinstellungen& e) {
+    SchriftErzeugen(e.GradTextSchrift, e.GradTextSchriftDaten);
+    SchriftErzeugen(e.StadtSchriftGross, e.StadtSchriftGrossDaten);
+    SchriftErzeugen(e.StadtSchriftKlein, e.StadtSchriftKleinDaten);
+}
+
 void KartentypGrundwerte() {
     TKartenEinstellungen& e = AktuelleEinstellungen;
     e.LandHelligkeit = 25;
