@@ -8,6 +8,7 @@
 #include "model/Kartenmitte.h"
 #include "model/Zustand.h"
 #include "platform/Ansi.h"
+#include "platform/SchriftQt.h"
 
 #include <string>
 
@@ -31,9 +32,7 @@ void SchriftZuruecksetzen(TReferenz& schrift) {
     if (!f) return;
     TFont grund = *f;
     SchriftGrundwert(grund);
-    if (grund.Name != f->Name || grund.Height != f->Height || grund.Size != f->Size ||
-        grund.Style != f->Style || grund.Color != f->Color)
-        schrift = SchriftNeu(grund);
+    if (!GleicheSchrift(grund, *f) || grund.Color != f->Color) schrift = SchriftNeu(grund);
 }
 
 // The symbols folder whose names were too long for the record, told once.
