@@ -136,9 +136,7 @@ int NeueWeltkarte(const std::vector<std::string>& a) {
     ProjektionsRegeln(e);
     e.BildEndung.Setzen(".BMP");
     e.BildFormat = 1;
-    SchriftSichern(e.GradTextSchrift, e.GradTextSchriftDaten);
-    SchriftSichern(e.StadtSchriftGross, e.StadtSchriftGrossDaten);
-    SchriftSichern(e.StadtSchriftKlein, e.StadtSchriftKleinDaten);
+    SchriftenSichern(e);
     EinstellungsDateiSchreiben(a.back(), e);
     std::printf("%s: world map %d x %d, map type %d, projection %d, quality %d\n", a.back().c_str(), e.Breite,
                 e.Hoehe, typ, proj, qualitaet);
@@ -156,9 +154,7 @@ int Rendern(const std::string& einstellungen, const std::string& ausgabe) {
     SchriftenErzeugen();
     NeueKarteGrundwerte(true);
     e = datei;
-    SchriftErzeugen(e.GradTextSchrift, e.GradTextSchriftDaten);
-    SchriftErzeugen(e.StadtSchriftGross, e.StadtSchriftGrossDaten);
-    SchriftErzeugen(e.StadtSchriftKlein, e.StadtSchriftKleinDaten);
+    SchriftenErzeugen(e);
     if (e.Breite == 0) e.Breite = KartenbreiteEinpassen(ArbeitsflaecheBreite, ArbeitsflaecheHoehe);
     if (e.Hoehe == 0) e.Hoehe = KartenhoeheEinpassen(ArbeitsflaecheBreite, ArbeitsflaecheHoehe);
     // A picture the format cannot hold is refused now, not after the computation.

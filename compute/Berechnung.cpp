@@ -158,7 +158,12 @@ void EbenenZeichnen(TBerechnungThread& Thread, TPixelGraphic& Bild) {
 
 void KarteBerechnen(TPGImage* Target, bool MainMap) {
     if (BerechnungLaeuft) return;
-    if (MainMap) KarteGeaendert = true;
+    if (MainMap) {
+        HakenRufen(FensterHaken.HauptkarteBeginnt);
+        // The warning waits for the user, and a computation may have begun meanwhile.
+        if (BerechnungLaeuft) return;
+        KarteGeaendert = true;
+    }
 
     ZielBild = Target;
     Vorschau = !MainMap;

@@ -37,6 +37,9 @@ struct TFensterHaken {
     std::function<void()> KnoepfeAktualisieren;
     // A main map was cancelled and winds down until its hand-over; the main window shows that.
     std::function<void()> AbbruchAuslauf;
+    // A main map is about to be computed: the main window warns when the picture format of the map's
+    // name cannot hold its size, whichever command or dialog started it.
+    std::function<void()> HauptkarteBeginnt;
     // The background colour of the picture view in front of the main map (Windows colour value).
     std::function<void(int32_t Farbe)> PufferFarbeSetzen;
 };

@@ -21,11 +21,12 @@ void MeldungZeigen(const std::string& Text, TMeldungsArt Art) {
 }
 
 namespace {
-constexpr std::size_t MaxNamensLaenge = 255;
-}
+// The file-name fields of the settings record are all of this size.
+constexpr std::size_t MaxNamensLaenge = decltype(TStadtSymbol::Datei)::MaxLaenge;
+} // namespace
 
 bool DateiNamePasst(const std::string& Datei, bool melden) {
-    if (Utf8ToAnsi(Datei).size() <= MaxNamensLaenge && AnsiDarstellbar(Datei)) return true;
+    if (AnsiPasst(Datei, MaxNamensLaenge)) return true;
     if (melden) DateiNamePasstNichtMelden(Datei);
     return false;
 }
@@ -33,7 +34,9 @@ bool DateiNamePasst(const std::string& Datei, bool melden) {
 void DateiNamePasstNichtMelden(const std::string& Datei) {
     if (Utf8ToAnsi(Datei).size() > MaxNamensLaenge)
         MeldungZeigen("The file name \"" + Datei +
-                          "\" is too long: the map settings hold file names of at most 255 characters. "
+                          "\" is too long: the map settings hold file names of at most " +
+                          std::to_string(MaxNamensLaenge) +
+                          " characters. "
                           "The file is not used.",
                       maFehler);
     else

@@ -8,6 +8,7 @@
 #include "model/Kartenmitte.h"
 #include "model/Zustand.h"
 #include "platform/Ansi.h"
+#include "platform/SchriftQt.h"
 
 #include <string>
 
@@ -31,16 +32,14 @@ void SchriftZuruecksetzen(TReferenz& schrift) {
     if (!f) return;
     TFont grund = *f;
     SchriftGrundwert(grund);
-    if (grund.Name != f->Name || grund.Height != f->Height || grund.Size != f->Size ||
-        grund.Style != f->Style || grund.Color != f->Color)
-        schrift = SchriftNeu(grund);
+    if (!GleicheSchrift(grund, *f) || grund.Color != f->Color) schrift = SchriftNeu(grund);
 }
 
 // The symbols folder whose names were too long for the record, told once.
 std::string gemeldeterSymbolOrdner;
 
 void SymbolNameSetzen(TShortString<255>& Feld, const std::string& Datei) {
-    if (DateiNamePasst(Datei, false)) {
+    if (AnsiPasst(Datei, Feld.MaxLaenge)) {
         Feld.Setzen(Utf8ToAnsi(Datei));
     } else if (SymbolNameZuLangMelden && SymbolsPfad != gemeldeterSymbolOrdner) {
         gemeldeterSymbolOrdner = SymbolsPfad;
@@ -114,6 +113,18 @@ void SchriftErzeugen(TReferenz& Font, const TSchriftDaten& Daten) {
     f.Color = Daten.Color;
     f.Style = Daten.Style;
     Font = SchriftNeu(f);
+}
+
+void SchriftenSichern(TKartenEinstellungen& e) {
+    SchriftSichern(e.GradTextSchrift, e.GradTextSchriftDaten);
+    SchriftSichern(e.StadtSchriftGross, e.StadtSchriftGrossDaten);
+    SchriftSichern(e.StadtSchriftKlein, e.StadtSchriftKleinDaten);
+}
+
+void SchriftenErzeugen(TKartenEinstellungen& e) {
+    SchriftErzeugen(e.GradTextSchrift, e.GradTextSchriftDaten);
+    SchriftErzeugen(e.StadtSchriftGross, e.StadtSchriftGrossDaten);
+    SchriftErzeugen(e.StadtSchriftKlein, e.StadtSchriftKleinDaten);
 }
 
 void KartentypGrundwerte() {

@@ -29,6 +29,9 @@ void SchriftSichern(TReferenz Font, TSchriftDaten& Daten);
 // The record of a font; the data builder writes the default font into its extracts with it.
 void SchriftDatenSetzen(const TFont& Font, TSchriftDaten& Daten);
 void SchriftErzeugen(TReferenz& Font, const TSchriftDaten& Daten);
+// The same for the record's three fonts: the degree labels' and the large and small towns'.
+void SchriftenSichern(TKartenEinstellungen& e);
+void SchriftenErzeugen(TKartenEinstellungen& e);
 // The common defaults, and the main picture view's background := HGFarbe (black). The record gets
 // default fonts of its own where its fonts differ; the font objects it referred to stay as they are.
 void KartentypGrundwerte();

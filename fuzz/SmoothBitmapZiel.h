@@ -24,8 +24,7 @@ inline void SmoothBitmapZiel(const uint8_t* daten, std::size_t n) {
                       "a refused file changed the symbol");
         return;
     }
-    Sicherstellen(symbol.Width >= 0 && symbol.Width <= MaxSymbolPixel && symbol.Height >= 0 &&
-                      symbol.Height <= MaxSymbolPixel,
+    Sicherstellen(SymbolGroesseErlaubt(symbol.Width, symbol.Height),
                   "a symbol larger than the limits was read");
     const std::vector<uint8_t> zurueck = symbol.SaveToBytes();
     Sicherstellen(zurueck.size() <= n && std::equal(zurueck.begin(), zurueck.end(), daten),

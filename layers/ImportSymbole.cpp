@@ -37,14 +37,19 @@ struct TImportLauf {
 
     bool zuGrossGemeldet = false;
 
-    // Whether the symbol can be drawn on this map; the first that cannot is reported once.
+    // The first symbol that cannot be drawn is reported once.
+    void ZuGrossMelden(const std::string& text) {
+        if (zuGrossGemeldet || !ImportMeldung) return;
+        zuGrossGemeldet = true;
+        ImportMeldung(text);
+    }
+
+    // Whether the symbol can be drawn on this map.
     bool Passt(const TImportSymbol& s, const std::string& datei, bool melden) {
         if (SymbolPasst(s.Width, s.Height, k.Bild)) return true;
-        if (melden && !zuGrossGemeldet && ImportMeldung) {
-            zuGrossGemeldet = true;
-            ImportMeldung("Symbol " + datei + " cannot be drawn: " + std::to_string(s.Width) + " x " +
+        if (melden)
+            ZuGrossMelden("Symbol " + datei + " cannot be drawn: " + std::to_string(s.Width) + " x " +
                           std::to_string(s.Height) + " pixels do not fit on the map.");
-        }
         return false;
     }
 
@@ -54,8 +59,9 @@ struct TImportLauf {
         try {
             s.GetData(w, datei, lon, lat);
         } catch (const ERangeError&) {
-            s.Width = w; // its height is beyond every bound
-            s.Height = MaxSymbolPixel + 1;
+            // Its height is beyond every bound, and no real figure for it is known.
+            ZuGrossMelden("Symbol " + datei + " cannot be drawn.");
+            return;
         }
         if (Passt(s, datei, true) && ImportImBild(ImportBereich(s))) ++n;
     }

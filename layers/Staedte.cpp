@@ -93,8 +93,7 @@ void StadtSymboleLaden(TPixelGraphic& Bild, bool Hoch) {
             // with letters beyond its code page, its name would be cut there or garbled, and name
             // no file.
             pfad = SymbolVorgabe(k);
-            const std::string name = Utf8ToAnsi(pfad);
-            if (name.size() <= s.Datei.MaxLaenge && AnsiDarstellbar(pfad)) s.Datei.Setzen(name);
+            if (AnsiPasst(pfad, s.Datei.MaxLaenge)) s.Datei.Setzen(Utf8ToAnsi(pfad));
         }
         s.Geladen = false;
         s.Bitmap = 0;

@@ -39,6 +39,11 @@ bool AnsiDarstellbar(std::string_view utf8) {
     return AnsiToUtf8(Utf8ToAnsi(utf8)) == utf8;
 }
 
+bool AnsiPasst(std::string_view utf8, std::size_t laenge) {
+    const std::string ansi = Utf8ToAnsi(utf8);
+    return ansi.size() <= laenge && AnsiToUtf8(ansi) == utf8;
+}
+
 char32_t AnsiZeichenZuUnicode(unsigned char c) {
     if (c >= 0x80 && c < 0xA0) {
         char32_t u = Tabelle80[c - 0x80];

@@ -1,6 +1,7 @@
 #pragma once
 // Texts of the program are byte strings in Windows-1252 (record fields, labels, town names, the
 // degree sign 0xB0). File paths and messages are UTF-8. These convert at the edge.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,5 +11,8 @@ std::string AnsiToUtf8(std::string_view ansi);
 std::string Utf8ToAnsi(std::string_view utf8);
 // Whether a UTF-8 text comes back whole from Windows-1252 (no character of it becomes '?').
 bool AnsiDarstellbar(std::string_view utf8);
+// Whether a UTF-8 text can be kept whole in a record field of at most laenge bytes of Windows-1252:
+// no letter of it turns into '?', nothing of it is cut off.
+bool AnsiPasst(std::string_view utf8, std::size_t laenge);
 // The Unicode code point of one Windows-1252 byte.
 char32_t AnsiZeichenZuUnicode(unsigned char c);

@@ -2,6 +2,7 @@
 
 #include "platform/BilddateiIntern.h"
 #include "platform/Datei.h"
+#include "platform/Thread.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -278,14 +279,9 @@ bool TAusgabe::LeerenGesichert(std::exception_ptr& fehler) noexcept {
     return true;
 }
 
-int SchreibThreads() {
-    if (BildSchreibKerne > 0) return BildSchreibKerne;
-    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
-
 void StueckeVerteilen(int64_t anzahl, const std::function<void(int64_t, TStueck&, TArbeit&)>& machen,
                       const std::function<void(int64_t, const TStueck&)>& schreiben) {
-    const int64_t threads = std::min<int64_t>(SchreibThreads(), anzahl);
+    const int64_t threads = std::min<int64_t>(KernAnzahl(BildSchreibKerne), anzahl);
     if (threads <= 1) {
         TStueck stueck;
         TArbeit arbeit;
@@ -363,7 +359,7 @@ void StueckeVerteilen(int64_t anzahl, const std::function<void(int64_t, TStueck&
     if (fehler) std::rethrow_exception(fehler);
 }
 
-void ZlibKomprimieren(TArbeit& arbeit, std::vector<uint8_t>& ziel) {
+void ZlibKomprimieren(const TArbeit& arbeit, std::vector<uint8_t>& ziel) {
     // One compressor per thread, kept for the next strip.
     struct TFrei {
         void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
@@ -372,12 +368,12 @@ void ZlibKomprimieren(TArbeit& arbeit, std::vector<uint8_t>& ziel) {
     if (!kompressor) kompressor.reset(libdeflate_alloc_compressor(6));
     if (!kompressor) throw ESpeicherMangel("Nicht genug Arbeitsspeicher zum Komprimieren des Bildes");
     const std::vector<uint8_t>& roh = arbeit.Roh;
-    arbeit.Aus.resize(libdeflate_zlib_compress_bound(kompressor.get(), roh.size()));
-    const std::size_t laenge = libdeflate_zlib_compress(kompressor.get(), roh.data(), roh.size(),
-                                                        arbeit.Aus.data(), arbeit.Aus.size());
+    ziel.resize(libdeflate_zlib_compress_bound(kompressor.get(), roh.size()));
+    const std::size_t laenge =
+        libdeflate_zlib_compress(kompressor.get(), roh.data(), roh.size(), ziel.data(), ziel.size());
     // Within the bound the compression cannot fail.
     if (laenge == 0) throw Exception("Das Bild lässt sich nicht komprimieren.");
-    ziel.assign(arbeit.Aus.begin(), arbeit.Aus.begin() + static_cast<std::ptrdiff_t>(laenge));
+    ziel.resize(laenge);
 }
 
 void U16LE(std::vector<uint8_t>& k, uint32_t v) {

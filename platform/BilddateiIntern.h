@@ -39,16 +39,12 @@ struct TStueck {
     int64_t RohLaenge = 0;
 };
 
-// The work buffers of one thread, kept from one piece to the next: the data before compression and
-// the compressed data before they are copied into their piece.
+// The work buffer of one thread, kept from one piece to the next: the data before compression.
 struct TArbeit {
-    std::vector<uint8_t> Roh, Aus;
+    std::vector<uint8_t> Roh;
 };
 
-// The threads the compressing writers run on: BildSchreibKerne, or one per core.
-int SchreibThreads();
-
-// Makes pieces 0 to anzahl - 1 on SchreibThreads() threads and hands them to `schreiben` in their
+// Makes pieces 0 to anzahl - 1 on KernAnzahl(BildSchreibKerne) threads and hands them to `schreiben` in their
 // order on the calling thread. `machen` must depend on the index alone, so that the file is the same
 // for any number of threads. Only a few pieces per thread wait to be written at any time. The first
 // failure, of either function, stops the others and is raised here once every thread has ended.
@@ -57,7 +53,7 @@ void StueckeVerteilen(int64_t anzahl, const std::function<void(int64_t, TStueck&
 
 // A zlib stream of arbeit.Roh, as TIFF's Deflate compression stores a strip (libdeflate at its
 // default level), into `ziel`.
-void ZlibKomprimieren(TArbeit& arbeit, std::vector<uint8_t>& ziel);
+void ZlibKomprimieren(const TArbeit& arbeit, std::vector<uint8_t>& ziel);
 
 // Little-endian integers into a header under construction.
 void U16LE(std::vector<uint8_t>& k, uint32_t v);

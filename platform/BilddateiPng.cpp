@@ -156,7 +156,7 @@ private:
 // the last band ends the stream, every other one ends on a byte boundary (a sync flush), so that
 // the pieces joined in order are one stream.
 void BandKomprimieren(const uint8_t* woerterbuch, std::size_t woerterbuchLaenge, std::size_t laenge,
-                      bool letztes, std::vector<uint8_t>& aus, TStueck& stueck, const std::string& name) {
+                      bool letztes, TStueck& stueck, const std::string& name) {
     const uint8_t* daten = woerterbuch + woerterbuchLaenge;
     z_stream z{};
     int r = deflateInit2(&z, PngStufe, Z_DEFLATED, -15, 8, Z_FILTERED);
@@ -173,6 +173,7 @@ void BandKomprimieren(const uint8_t* woerterbuch, std::size_t woerterbuchLaenge,
     // A band is at most one row of the widest picture PNG readers take, or BandBytes: far below 4 GiB.
     z.next_in = const_cast<Bytef*>(daten);
     z.avail_in = static_cast<uInt>(laenge);
+    std::vector<uint8_t>& aus = stueck.Daten;
     aus.resize(deflateBound(&z, laenge) + 64);
     std::size_t fertig = 0;
     for (;;) {
@@ -184,7 +185,7 @@ void BandKomprimieren(const uint8_t* woerterbuch, std::size_t woerterbuchLaenge,
         if (r != Z_OK && r != Z_BUF_ERROR) throw zlibFehler(r);
         aus.resize(2 * aus.size());
     }
-    stueck.Daten.assign(aus.begin(), aus.begin() + static_cast<std::ptrdiff_t>(fertig));
+    aus.resize(fertig);
     stueck.Adler = static_cast<uint32_t>(adler32_z(1, daten, laenge));
     stueck.RohLaenge = static_cast<int64_t>(laenge);
 }
@@ -274,7 +275,7 @@ void PngSchreiben(const TPixelGraphic& bild, TDateiStrom& datei) {
             const std::size_t anfang = static_cast<std::size_t>((y0 - von) * zeile);
             const std::size_t woerterbuch = std::min<std::size_t>(anfang, FensterBytes);
             BandKomprimieren(gefiltert.data() + anfang - woerterbuch, woerterbuch, gefiltert.size() - anfang,
-                             b == baender - 1, arbeit.Aus, stueck, datei.Name());
+                             b == baender - 1, stueck, datei.Name());
         },
         [&](int64_t b, const TStueck& stueck) {
             // The stream's header goes before the first piece, its Adler-32 after the last.

@@ -317,21 +317,26 @@ extern "C" void TempSignal(int signal) {
 }
 
 constexpr const char* TempMarke = ".orbi";
+// An old file kept aside while a set of files is committed: unlike a temporary, it may be the only
+// copy of its target.
+constexpr const char* AltMarke = ".orbialt";
 constexpr const char* TempEndung = ".tmp";
 
-std::string TempName(const std::string& ziel) {
+std::string TempName(const std::string& ziel, const char* marke = TempMarke) {
     static std::atomic<uint32_t> zaehler{0};
-    return ziel + TempMarke + std::to_string(::getpid()) + "-" + std::to_string(++zaehler) + TempEndung;
+    return ziel + marke + std::to_string(::getpid()) + "-" + std::to_string(++zaehler) + TempEndung;
 }
 
-// The process id in a temporary's name of ours ("<target>.orbi<pid>-<n>.tmp"), or 0.
-pid_t TempProzess(const std::string& name) {
+// The process id in a temporary's name of ours ("<target><marke><pid>-<n>.tmp"), or 0; `ziel` the
+// target's name.
+pid_t TempProzess(const std::string& name, const char* marke, std::string& ziel) {
     if (name.size() <= std::strlen(TempEndung)) return 0;
     const std::size_t endung = name.size() - std::strlen(TempEndung);
     if (name.compare(endung, std::string::npos, TempEndung) != 0) return 0;
-    const std::size_t marke = name.rfind(TempMarke, endung);
-    if (marke == std::string::npos || marke == 0) return 0;
-    const std::size_t von = marke + std::strlen(TempMarke), strich = name.find('-', von);
+    const std::size_t stelle = name.rfind(marke, endung);
+    if (stelle == std::string::npos || stelle == 0) return 0;
+    ziel = name.substr(0, stelle);
+    const std::size_t von = stelle + std::strlen(marke), strich = name.find('-', von);
     if (strich == std::string::npos || strich == von || strich > endung || strich + 1 == endung) return 0;
     auto ziffern = [&](std::size_t a, std::size_t b) {
         for (std::size_t i = a; i < b; ++i)
@@ -342,7 +347,8 @@ pid_t TempProzess(const std::string& name) {
     return pid_t(std::stol(name.substr(von, strich - von)));
 }
 
-// Removes, once per folder and run, the temporaries that processes no longer running left there.
+// Removes, once per folder and run, the temporaries that processes no longer running left there;
+// an old file they kept aside goes back to its target's name where that is missing.
 void AlteTempsEntfernen(const fs::path& ordner) {
     static std::mutex sperre;
     static std::set<std::string> erledigt;
@@ -353,11 +359,22 @@ void AlteTempsEntfernen(const fs::path& ordner) {
     std::error_code ec;
     fs::directory_iterator it(ordner.empty() ? fs::path(".") : ordner, ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        const pid_t prozess = TempProzess(it->path().filename().string());
+        const std::string name = it->path().filename().string();
+        std::string ziel;
+        pid_t prozess = TempProzess(name, AltMarke, ziel);
+        const bool altesZiel = prozess > 0;
+        if (!altesZiel) prozess = TempProzess(name, TempMarke, ziel);
         if (prozess <= 0 || prozess == ::getpid()) continue;
         if (::kill(prozess, 0) == 0 || errno != ESRCH) continue; // running, or not ours to ask
         std::error_code weg;
-        if (it->is_regular_file(weg)) fs::remove(it->path(), weg);
+        if (!it->is_regular_file(weg)) continue;
+        // An old file whose process ended before its new one took the target's place comes back.
+        struct stat st;
+        const fs::path zielPfad = it->path().parent_path() / ziel;
+        if (altesZiel && ::lstat(zielPfad.c_str(), &st) != 0 && errno == ENOENT &&
+            ::rename(it->path().c_str(), zielPfad.c_str()) == 0)
+            continue;
+        fs::remove(it->path(), weg);
     }
 }
 
@@ -373,7 +390,7 @@ TAltesZiel AltesBehalten(const std::string& ziel) {
     struct stat st;
     if (::lstat(ziel.c_str(), &st) != 0) return {errno != ENOENT, {}};
     if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return {true, {}}; // its rename will fail
-    const std::string alt = TempName(ziel);
+    const std::string alt = TempName(ziel, AltMarke);
     if (::link(ziel.c_str(), alt.c_str()) == 0) return {true, alt};
     if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK) return {true, {}};
     return {true, ::rename(ziel.c_str(), alt.c_str()) == 0 ? alt : std::string()};

@@ -272,14 +272,6 @@ struct TObjekt {
     TSchriftDef Schrift;
 };
 
-TPinsel PinselAus(uint32_t stil, uint32_t farbe, uint32_t schraffur) {
-    TPinsel p;
-    p.Leer = stil == BS_NULL;
-    p.Farbe = int32_t(farbe & 0xFFFFFF);
-    if (stil == BS_HATCHED && schraffur <= HS_DIAGCROSS) p.Schraffur = int32_t(schraffur);
-    return p;
-}
-
 // The colour a pattern brush shows from afar: the mean of its picture.
 TPinsel MusterPinsel(const TDib& dib) {
     uint64_t r = 0, g = 0, b = 0;
@@ -335,32 +327,12 @@ private:
     void Waehlen(uint32_t index) {
         if (index & STOCK) {
             TPinsel p;
+            if (StandardPinsel(index & ~STOCK, p)) {
+                g_.Pinsel(p);
+                return;
+            }
             TStift s;
             switch (index & ~STOCK) {
-            case WHITE_BRUSH:
-            case DC_BRUSH:
-                g_.Pinsel(p);
-                break;
-            case LTGRAY_BRUSH:
-                p.Farbe = 0xC0C0C0;
-                g_.Pinsel(p);
-                break;
-            case GRAY_BRUSH:
-                p.Farbe = 0x808080;
-                g_.Pinsel(p);
-                break;
-            case DKGRAY_BRUSH:
-                p.Farbe = 0x404040;
-                g_.Pinsel(p);
-                break;
-            case BLACK_BRUSH:
-                p.Farbe = 0x000000;
-                g_.Pinsel(p);
-                break;
-            case NULL_BRUSH:
-                p.Leer = true;
-                g_.Pinsel(p);
-                break;
             case WHITE_PEN:
                 s.Farbe = 0xFFFFFF;
                 g_.Stift(s);
@@ -399,13 +371,6 @@ private:
                     TDib& dib) {
         if (infoGroesse == 0) return false;
         return DibLesen(l.Bytes(info, infoGroesse), l.Bytes(bits, bitsGroesse), dib);
-    }
-
-    void Bild(const TDib& dib, double x, double y, double w, double h, double sx, double sy, double sw,
-              double sh) {
-        // The source rows of a picture stored bottom row first count from its bottom.
-        const double oben = dib.VonUnten ? dib.Hoehe - sy - sh : sy;
-        g_.Bild(x, y, w, h, dib, sx, oben, sw, sh);
     }
 
     std::vector<std::array<int32_t, 4>> Bereich(const TLeser& l, uint64_t ab, uint64_t groesse) {
@@ -511,17 +476,8 @@ private:
             break;
         }
         case EMR_CREATEPEN:
-            if (TObjekt* o = Eintrag(l.U32(8))) {
-                const uint32_t stil = l.U32(12) & PS_STYLE_MASK;
-                const int32_t breite = l.I32(16);
-                TStift s;
-                s.Leer = stil == PS_NULL;
-                s.Farbe = int32_t(l.U32(24) & 0xFFFFFF);
-                s.Breite = breite > 0 ? double(breite) : 0.0;
-                // Dashes belong to thin pens; a wider one draws solid.
-                s.Stil = breite > 1 && stil >= PS_DASH && stil <= PS_DASHDOTDOT ? PS_SOLID : stil;
-                *o = TObjekt{TObjekt::stift, s, {}, {}};
-            }
+            if (TObjekt* o = Eintrag(l.U32(8)))
+                *o = TObjekt{TObjekt::stift, StiftAus(l.U32(12), l.I32(16), l.U32(24)), {}, {}};
             break;
         case EMR_EXTCREATEPEN:
             if (TObjekt* o = Eintrag(l.U32(8))) {
@@ -704,12 +660,7 @@ private:
             const uint32_t index = l.U32(28);
             TPinsel p;
             if (index & STOCK) {
-                const uint32_t s = index & ~STOCK;
-                const int32_t farben[] = {0xFFFFFF, 0xC0C0C0, 0x808080, 0x404040, 0x000000};
-                if (s <= BLACK_BRUSH)
-                    p.Farbe = farben[s];
-                else
-                    p.Leer = true;
+                if (!StandardPinsel(index & ~STOCK, p)) break;
             } else if (auto o = objekte_.find(index);
                        o != objekte_.end() && o->second.Art == TObjekt::pinsel) {
                 p = o->second.Pinsel;
@@ -735,13 +686,14 @@ private:
             if (rop != SRCCOPY || !Dib(l, l.U32(84), l.U32(88), l.U32(92), l.U32(96), dib)) break;
             const double sw = typ == EMR_STRETCHBLT ? l.I32(100) : w,
                          sh = typ == EMR_STRETCHBLT ? l.I32(104) : h;
-            Bild(dib, x, y, w, h, l.I32(44), l.I32(48), sw, sh);
+            g_.Bild(x, y, w, h, dib, l.I32(44), l.I32(48), sw, sh);
             break;
         }
         case EMR_STRETCHDIBITS: {
             TDib dib;
             if (l.U32(68) != SRCCOPY || !Dib(l, l.U32(48), l.U32(52), l.U32(56), l.U32(60), dib)) break;
-            Bild(dib, l.I32(24), l.I32(28), l.I32(72), l.I32(76), l.I32(32), l.I32(36), l.I32(40), l.I32(44));
+            g_.Bild(l.I32(24), l.I32(28), l.I32(72), l.I32(76), dib, l.I32(32), l.I32(36), l.I32(40),
+                    l.I32(44));
             break;
         }
         default:

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 using namespace Emf;
 
@@ -76,6 +77,63 @@ uint32_t Kanal(uint32_t v, uint32_t maske) {
 }
 } // namespace
 
+TStift StiftAus(uint32_t stil, int32_t breite, uint32_t farbe) {
+    TStift s;
+    const uint32_t art = stil & PS_STYLE_MASK;
+    s.Leer = art == PS_NULL;
+    s.Farbe = int32_t(farbe & 0xFFFFFF);
+    s.Breite = breite > 0 ? double(breite) : 0.0;
+    // Dashes belong to thin pens; a wider one draws solid.
+    s.Stil = breite > 1 && art >= PS_DASH && art <= PS_DASHDOTDOT ? PS_SOLID : art;
+    s.Ende = stil & PS_ENDCAP_MASK;
+    s.Ecke = stil & PS_JOIN_MASK;
+    return s;
+}
+
+TPinsel PinselAus(uint32_t stil, uint32_t farbe, uint32_t schraffur) {
+    TPinsel p;
+    p.Leer = stil == BS_NULL;
+    p.Farbe = int32_t(farbe & 0xFFFFFF);
+    if (stil == BS_HATCHED && schraffur <= HS_DIAGCROSS) p.Schraffur = int32_t(schraffur);
+    return p;
+}
+
+bool StandardPinsel(uint32_t nummer, TPinsel& p) {
+    // The device context's own brush is white until a program sets its colour, which a metafile
+    // does not record.
+    static constexpr int32_t Farben[] = {0xFFFFFF, 0xC0C0C0, 0x808080, 0x404040, 0x000000};
+    p = TPinsel();
+    if (nummer <= BLACK_BRUSH)
+        p.Farbe = Farben[nummer];
+    else if (nummer == NULL_BRUSH)
+        p.Leer = true;
+    else if (nummer != DC_BRUSH)
+        return false;
+    return true;
+}
+
+namespace {
+// Where the colour table of a BITMAPINFO begins (after the bit masks of a 40-byte header), and how
+// many entries it has.
+std::size_t FarbTabelle(std::span<const uint8_t> info) {
+    const uint32_t kopf = Wort(info, 0);
+    return std::size_t(kopf) + (Wort(info, 16) == 3 && kopf == 40 ? 12 : 0);
+}
+uint32_t Farbanzahl(std::span<const uint8_t> info) {
+    const uint32_t bpp = Wort(info, 12) >> 16;
+    if (bpp > 8) return 0;
+    const uint32_t n = Wort(info, 32);
+    return n == 0 || n > (1u << bpp) ? 1u << bpp : n;
+}
+} // namespace
+
+bool PackedDibLesen(std::span<const uint8_t> dib, TDib& bild) {
+    if (dib.size() < 40) return false;
+    const uint64_t info = FarbTabelle(dib) + 4 * uint64_t(Farbanzahl(dib));
+    if (info > dib.size()) return false;
+    return DibLesen(dib.first(info), dib.subspan(info), bild);
+}
+
 bool DibLesen(std::span<const uint8_t> info, std::span<const uint8_t> bits, TDib& dib) {
     if (info.size() < 40) return false;
     const uint32_t kopf = Wort(info, 0);
@@ -91,19 +149,14 @@ bool DibLesen(std::span<const uint8_t> info, std::span<const uint8_t> bits, TDib
     if (kompression != 0 && !(felder && (bpp == 16 || bpp == 32))) return false;
     uint32_t rot = 0xFF0000, gruen = 0x00FF00, blau = 0x0000FF;
     if (bpp == 16) rot = 0x7C00, gruen = 0x03E0, blau = 0x001F;
-    std::size_t tabelle = kopf;
     if (felder) {
         if (info.size() < 52) return false;
         rot = Wort(info, 40), gruen = Wort(info, 44), blau = Wort(info, 48);
-        if (kopf == 40) tabelle += 12;
     }
+    const std::size_t tabelle = FarbTabelle(info);
     std::vector<uint32_t> farben;
-    if (bpp <= 8) {
-        uint32_t n = Wort(info, 32);
-        if (n == 0 || n > (1u << bpp)) n = 1u << bpp;
-        for (uint32_t i = 0; i < n && tabelle + 4 * (i + 1) <= info.size(); ++i)
-            farben.push_back(Wort(info, tabelle + 4 * i) & 0xFFFFFF);
-    }
+    for (uint32_t i = 0, n = Farbanzahl(info); i < n && tabelle + 4 * (i + 1) <= info.size(); ++i)
+        farben.push_back(Wort(info, tabelle + 4 * i) & 0xFFFFFF);
     const int64_t zeile = (int64_t(breite) * bpp + 31) / 32 * 4;
     if (int64_t(bits.size()) < zeile * hoehe) return false;
     dib.Breite = breite;
@@ -809,7 +862,14 @@ void TGeraet::PolyBezier(std::span<const TPunktD> p, bool vonPosition) {
 
 void TGeraet::PolyDraw(std::span<const TPunktD> p, std::span<const uint8_t> typen) {
     const bool warImPfad = imPfad_;
-    if (!warImPfad) PfadBeginnen();
+    // Outside a path the figures are gathered as a path of their own and drawn at once; a path that
+    // was ended but not yet filled or drawn stays for the records that use it.
+    std::vector<TFigur> beendeterPfad;
+    const bool warOffen = figurOffen_;
+    if (!warImPfad) {
+        beendeterPfad = std::exchange(pfad_, {});
+        PfadBeginnen();
+    }
     for (std::size_t i = 0; i < p.size() && i < typen.size(); ++i) {
         const uint8_t t = typen[i] & ~PT_CLOSEFIGURE;
         if (t == PT_MOVETO) {
@@ -825,6 +885,8 @@ void TGeraet::PolyDraw(std::span<const TPunktD> p, std::span<const uint8_t> type
     if (!warImPfad) {
         PfadBeenden();
         PfadZiehen();
+        pfad_ = std::move(beendeterPfad);
+        figurOffen_ = warOffen;
     }
 }
 
@@ -1180,6 +1242,7 @@ void TGeraet::Bild(double x, double y, double w, double h, const TDib& dib, doub
                    double sh) {
     if (!c_.Bild() || dib.Breite <= 0 || dib.Hoehe <= 0 || w == 0 || h == 0 || sw == 0 || sh == 0 || imPfad_)
         return;
+    if (dib.VonUnten) sy = dib.Hoehe - sy - sh;
     const TPunktD o = Ziel(x, y), ex = Ziel(x + w, y), ey = Ziel(x, y + h);
     const double ax = ex.X - o.X, ay = ex.Y - o.Y, bx = ey.X - o.X, by = ey.Y - o.Y;
     const double det = ax * by - ay * bx;

@@ -52,6 +52,14 @@ struct TSchriftDef {
     std::string Name; // UTF-8
 };
 
+// A pen of a LOGPEN (CREATEPEN, META_CREATEPENINDIRECT): the style with its end and join bits, the
+// width in logical units, the colour.
+TStift StiftAus(uint32_t stil, int32_t breite, uint32_t farbe);
+// A brush of a LOGBRUSH: its style, colour and hatch.
+TPinsel PinselAus(uint32_t stil, uint32_t farbe, uint32_t schraffur);
+// The stock brush of a stock object number (without the STOCK bit); false for the other stock objects.
+bool StandardPinsel(uint32_t nummer, TPinsel& p);
+
 // A decoded device-independent picture: top row first, colours as 0xRRGGBB.
 struct TDib {
     int32_t Breite = 0;
@@ -62,6 +70,8 @@ struct TDib {
 // Decodes the BITMAPINFO and the bits of a picture record (uncompressed or bit-field pictures of
 // 1, 4, 8, 16, 24 and 32 bits); false when the data are incomplete or of another kind.
 bool DibLesen(std::span<const uint8_t> info, std::span<const uint8_t> bits, TDib& dib);
+// The same for a packed picture, its BITMAPINFO followed by the bits, as Windows metafiles hold it.
+bool PackedDibLesen(std::span<const uint8_t> dib, TDib& bild);
 
 // A world transform: x' = M11 x + M21 y + Dx, y' = M12 x + M22 y + Dy.
 struct TAffin {
@@ -137,7 +147,8 @@ public:
     // given; the rectangle is filled with the background colour when opaque.
     void Text(double x, double y, const std::u16string& text, std::span<const double> dx, bool opak,
               const std::array<double, 4>& rechteck);
-    // A picture into the logical rectangle (x, y, w, h) from the part (sx, sy, sw, sh) of the picture.
+    // A picture into the logical rectangle (x, y, w, h) from the part (sx, sy, sw, sh) of the picture;
+    // the records count sy from the bottom of a picture stored bottom row first.
     void Bild(double x, double y, double w, double h, const TDib& dib, double sx, double sy, double sw,
               double sh);
     // BITBLT without a picture: the rectangle in the brush (PATCOPY), black or white.

@@ -13,7 +13,6 @@
 #include <cmath>
 #include <functional>
 #include <optional>
-#include <queue>
 #include <string>
 
 using namespace Wmf;
@@ -262,24 +261,14 @@ public:
     }
 
 private:
-    // A new object goes into the lowest free slot of the table.
+    // A new object goes into the lowest free slot of the table; with none free it is dropped.
     void Neu(TWmfObjekt o) {
-        std::size_t i;
-        if (!frei_.empty() && frei_.top() < nieBenutzt_) {
-            i = frei_.top();
-            frei_.pop();
-        } else if (nieBenutzt_ < objekte_.size()) {
-            i = nieBenutzt_++;
-        } else {
-            return;
-        }
-        objekte_[i] = std::move(o);
+        const auto frei = std::find_if(objekte_.begin(), objekte_.end(), [](const auto& e) { return !e; });
+        if (frei != objekte_.end()) *frei = std::move(o);
     }
 
     void Loeschen(std::size_t i) {
-        if (i >= objekte_.size() || !objekte_[i]) return;
-        objekte_[i].reset();
-        frei_.push(i);
+        if (i < objekte_.size()) objekte_[i].reset();
     }
 
     std::vector<TPunktD> Paare(const TParameter& p, std::size_t ab, std::size_t n) {
@@ -300,20 +289,8 @@ private:
 
     void Bild(const TParameter& p, std::size_t dibAb, double x, double y, double w, double h, double sx,
               double sy, double sw, double sh) {
-        const std::span<const uint8_t> dib = p.Ab(dibAb);
-        if (dib.size() < 40) return;
-        const uint32_t kopf = uint32_t(dib[0] | (dib[1] << 8) | (dib[2] << 16) | (uint32_t(dib[3]) << 24));
-        const uint32_t bpp = uint32_t(dib[14] | (dib[15] << 8)), kompression = dib[16];
-        uint32_t farben = uint32_t(dib[32] | (dib[33] << 8) | (dib[34] << 16) | (uint32_t(dib[35]) << 24));
-        if (bpp <= 8 && (farben == 0 || farben > (1u << bpp))) farben = 1u << bpp;
-        if (bpp > 8) farben = 0;
-        const uint64_t info =
-            uint64_t(kopf) + (kompression == 3 && kopf == 40 ? 12 : 0) + 4 * uint64_t(farben);
-        if (info > dib.size()) return;
         TDib bild;
-        if (!DibLesen(dib.first(info), dib.subspan(info), bild)) return;
-        const double oben = bild.VonUnten ? bild.Hoehe - sy - sh : sy;
-        g_.Bild(x, y, w, h, bild, sx, oben, sw, sh);
+        if (PackedDibLesen(p.Ab(dibAb), bild)) g_.Bild(x, y, w, h, bild, sx, sy, sw, sh);
     }
 
     void Datensatz(uint16_t f, const TParameter& p) {
@@ -419,24 +396,14 @@ private:
         case META_CREATEPENINDIRECT: {
             TWmfObjekt o;
             o.Art = TWmfObjekt::stift;
-            const uint16_t stil = p.U(0);
-            const int16_t breite = p.W(1);
-            o.Stift.Leer = (stil & Emf::PS_STYLE_MASK) == Emf::PS_NULL;
-            o.Stift.Breite = breite > 0 ? breite : 0;
-            o.Stift.Stil = breite > 1 ? Emf::PS_SOLID : stil & Emf::PS_STYLE_MASK;
-            o.Stift.Ende = stil & Emf::PS_ENDCAP_MASK;
-            o.Stift.Ecke = stil & Emf::PS_JOIN_MASK;
-            o.Stift.Farbe = int32_t(p.L(3) & 0xFFFFFF);
+            o.Stift = StiftAus(p.U(0), p.W(1), p.L(3));
             Neu(o);
             break;
         }
         case META_CREATEBRUSHINDIRECT: {
             TWmfObjekt o;
             o.Art = TWmfObjekt::pinsel;
-            const uint16_t stil = p.U(0);
-            o.Pinsel.Leer = stil == Emf::BS_NULL;
-            o.Pinsel.Farbe = int32_t(p.L(1) & 0xFFFFFF);
-            if (stil == Emf::BS_HATCHED && p.U(3) <= Emf::HS_DIAGCROSS) o.Pinsel.Schraffur = p.U(3);
+            o.Pinsel = PinselAus(p.U(0), p.L(1), p.U(3));
             Neu(o);
             break;
         }
@@ -521,8 +488,6 @@ private:
     const TMetafile::TDaten& d_;
     TGeraet g_;
     std::vector<std::optional<TWmfObjekt>> objekte_;
-    std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<std::size_t>> frei_;
-    std::size_t nieBenutzt_ = 0;
 };
 } // namespace
 

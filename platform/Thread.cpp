@@ -183,6 +183,11 @@ void ProcessMessages() {
     QCoreApplication::processEvents();
 }
 
+int32_t KernAnzahl(int32_t Einstellung) {
+    if (Einstellung > 0) return Einstellung;
+    return int32_t(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 std::string AusnahmeText(std::exception_ptr fehler) {
     try {
         std::rethrow_exception(fehler);

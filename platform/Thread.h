@@ -4,6 +4,7 @@
 // The main thread is the thread of the application object; without one, the thread that loaded the
 // program counts as the main thread and synchronised calls run directly where they are made.
 #include <atomic>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -31,6 +32,9 @@ void AusnahmeBehandlerSetzen(std::function<void(std::exception_ptr)> behandler);
 void AusnahmeMelden(std::exception_ptr fehler);
 // The message of an exception ("Unbekannte Ausnahme" for one that is no std::exception).
 std::string AusnahmeText(std::exception_ptr fehler);
+
+// The number of threads a parallel task runs on: the setting when it is above 0, else one per core.
+int32_t KernAnzahl(int32_t Einstellung);
 
 // Tests only: called on a thread after its end call has run, just before the thread itself ends (a
 // delay put here widens the window in which the program may be ending meanwhile).

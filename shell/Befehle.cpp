@@ -41,7 +41,6 @@ struct TKartenKennung {
 TKartenKennung kennung;
 
 void Berechnen() {
-    BildFormatVorBerechnungPruefen();
     KarteBerechnen(HauptFenster->HauptPGImage, true);
 }
 

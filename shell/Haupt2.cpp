@@ -11,6 +11,7 @@
 #include "platform/SchriftQt.h"
 #include "shell/Befehle.h"
 #include "shell/Kartenansicht.h"
+#include "shell/Kartendateien.h"
 #include "shell/Lauftext.h"
 #include "shell/Start.h"
 #include "shell/Verschiebung.h"
@@ -478,6 +479,7 @@ void THauptFenster::HakenSetzen() {
         KnoepfeAktualisieren();
     };
     k.PufferFarbeSetzen = [this](int32_t farbe) { HauptPGImageBuffer->SetColor(farbe); };
+    k.HauptkarteBeginnt = &BildFormatVorBerechnungPruefen;
 }
 
 void THauptFenster::FormCreate(bool Starten) {

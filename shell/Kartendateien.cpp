@@ -31,7 +31,6 @@ bool Ersetzen(const std::string& name) {
     return MessageDlg("Should the existing file " + name + " be replaced ?", mtWarning, mkJaNein) == mrYes;
 }
 
-
 // Writes the picture and the settings file under a name, both through temporaries that replace the
 // old pair together once both are complete: a failure at any point leaves the old pair. The current
 // settings take the stored font records, picture extension and format index only when the pair has
@@ -39,9 +38,7 @@ bool Ersetzen(const std::string& name) {
 void PaarSchreiben(const std::string& ordner, const std::string& name, const std::string& endung,
                    int32_t formatIndex) {
     TKartenEinstellungen e = AktuelleEinstellungen;
-    SchriftSichern(e.GradTextSchrift, e.GradTextSchriftDaten);
-    SchriftSichern(e.StadtSchriftGross, e.StadtSchriftGrossDaten);
-    SchriftSichern(e.StadtSchriftKlein, e.StadtSchriftKleinDaten);
+    SchriftenSichern(e);
     e.BildEndung.Setzen(endung);
     e.BildFormat = formatIndex;
 
@@ -75,9 +72,7 @@ void GelesenUebernehmen(const TKartenEinstellungen& gelesen) {
         s.Geladen = false;
         s.Bitmap = 0;
     }
-    SchriftErzeugen(e.GradTextSchrift, e.GradTextSchriftDaten);
-    SchriftErzeugen(e.StadtSchriftGross, e.StadtSchriftGrossDaten);
-    SchriftErzeugen(e.StadtSchriftKlein, e.StadtSchriftKleinDaten);
+    SchriftenErzeugen(e);
     if (e.Breite == 0) e.Breite = KartenbreiteEinpassen();
     if (e.Hoehe == 0) e.Hoehe = KartenhoeheEinpassen();
 }
@@ -107,7 +102,6 @@ bool SpeichernAbfragen() {
         return true;
     }
 }
-
 
 void BildFormatVorBerechnungPruefen() {
     static std::string gemeldet;

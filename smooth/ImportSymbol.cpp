@@ -68,15 +68,13 @@ std::vector<std::string> SymbolListeLesen(const std::string& Datei) {
 void TImportSymbol::GetData(int32_t Width, const std::string& Datei, double Lon, double Lat) {
     TMetafile bild;
     bild.LoadFromFile(Datei);
-    if (Width < 0 || Width > MaxSymbolPixel) throw ERangeError();
+    // A picture without a width leaves the height as it was; the width is bounded all the same.
+    const int64_t h = bild.Width() != 0 ? Round(double(bild.Height()) * Width / bild.Width()) : 0;
+    if (!SymbolGroesseErlaubt(Width, h)) throw ERangeError();
     this->Lon = Lon;
     this->Lat = Lat;
     this->Width = Width;
-    if (bild.Width() != 0) {
-        const int64_t h = Round(double(bild.Height()) * Width / bild.Width());
-        if (!SymbolGroesseErlaubt(Width, h)) throw ERangeError();
-        Height = int32_t(h);
-    }
+    if (bild.Width() != 0) Height = int32_t(h);
 }
 
 void TImportSymbol::Load(const std::string& Datei, TQualitaet Qualitaet) {

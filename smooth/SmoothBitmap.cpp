@@ -81,23 +81,6 @@ void Reduzieren(TFastBMP& Farbe, TFastBMP& Maske, int32_t W, int32_t H, int32_t 
 }
 } // namespace
 
-void ReduceSupersampled(const TFastBMP& Schwarz, const TFastBMP& Rot, TFastBMP& Farbe, TFastBMP& Maske,
-                        int32_t W, int32_t H, int32_t f) {
-    if (f < 1) throw ERangeError();
-    const int64_t fw = MulChecked<int64_t>(W, f), fh = MulChecked<int64_t>(H, f);
-    BildGroessePruefen(Schwarz, fw, fh);
-    BildGroessePruefen(Rot, fw, fh);
-    BildGroessePruefen(Farbe, W, H);
-    BildGroessePruefen(Maske, W, H);
-    Reduzieren(Farbe, Maske, W, H, f, [&](int64_t zeile, int64_t spalte) -> const uint8_t* {
-        const uint8_t* s = Schwarz.Rows[std::size_t(zeile)] + 3 * spalte;
-        const uint8_t* t = Rot.Rows[std::size_t(zeile)] + 3 * spalte;
-        // Background: exactly black on black and exactly red (R 255, G 0, B 0) on red.
-        const bool hintergrund = s[0] == 0 && s[1] == 0 && s[2] == 0 && t[0] == 0 && t[1] == 0 && t[2] == 255;
-        return hintergrund ? nullptr : s;
-    });
-}
-
 void RenderSmooth(TFastBMP& Farbe, TFastBMP& Maske, const TMetafile& Bild, uint8_t Qualitaet, double SkalaX,
                   double SkalaY) {
     int32_t f = SmoothFaktor(Qualitaet);

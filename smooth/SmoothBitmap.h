@@ -63,15 +63,12 @@ public:
     void Draw(TCanvas& Canvas, int32_t X, int32_t Y) const;
 };
 
-// Draws the metafile scaled by (SkalaX, SkalaY) at the factor of the quality and reduces it into the
-// colour and mask pictures, as ReduceSupersampled does with the renderings on black and on red: the
-// player's pixels never depend on what lies beneath, so one rendering over a ground that no drawing
-// leaves stands for both.
+// Draws the metafile scaled by (SkalaX, SkalaY) at the factor f of the quality and reduces it into the
+// colour and mask pictures: per output pixel, the mean colour of the drawn samples of its f x f block
+// (not written when none is drawn) and the count of drawn samples 255 div f f. The player's pixels
+// never depend on what lies beneath, so one rendering over a ground that no drawing leaves stands for
+// the renderings on black and on red.
 void RenderSmooth(TFastBMP& Farbe, TFastBMP& Maske, const TMetafile& Bild, uint8_t Qualitaet, double SkalaX,
                   double SkalaY);
-// Per output pixel of W x H: the count of covered samples of its f x f block, the mean colour of the
-// covered samples on black (not written when none is covered) and the coverage count 255 div f f.
-void ReduceSupersampled(const TFastBMP& Schwarz, const TFastBMP& Rot, TFastBMP& Farbe, TFastBMP& Maske,
-                        int32_t W, int32_t H, int32_t f);
 // Per pixel and byte with a the coverage: d (255 - a) div 255 + c a div 255.
 void BlendCoverage(TFastBMP& Arbeit, const TFastBMP& Farbe, const TFastBMP& Maske, int32_t W, int32_t H);

@@ -95,7 +95,6 @@ void SymbolLaden(TSmoothBitmap& Bitmap, int32_t Width, const std::string& Datei,
     TMetafile bild;
     bild.LoadFromFile(Datei);
     if (bild.Width() == 0) throw EZeroDivide();
-    if (Width < 0 || Width > MaxSymbolPixel) throw ERangeError();
     const int64_t hoehe = Round(double(bild.Height()) * Width / bild.Width());
     if (!SymbolGroesseErlaubt(Width, hoehe)) throw ERangeError();
     Bitmap.GetStretchedMetaFile(bild, Width, int32_t(hoehe), SymbolQualitaet(Width, Qualitaet));

@@ -202,6 +202,41 @@ TEST_F(TSteuerungTest, PreviewLeavesTheMapAlone) {
     EXPECT_EQ(aufrufe, (std::vector<std::string>{"layers 60x30", "mirror preview"}));
 }
 
+// Every main map, whatever started it, tells the main window first (which warns of a picture format
+// too small for it); a preview does not. A computation begun while the window waited for the user
+// keeps running alone.
+TEST_F(TSteuerungTest, MainMapsAreAnnouncedBeforeTheyBegin) {
+    verhalten = TVerhalten::Melden;
+    FensterHaken.HauptkarteBeginnt = [] {
+        aufrufe.push_back(BerechnungLaeuft ? "main map begins while one runs" : "main map begins");
+    };
+    KarteBerechnen(&ziel, false);
+    BerechnungAbwarten(false);
+    EXPECT_EQ(std::count(aufrufe.begin(), aufrufe.end(), "main map begins"), 0);
+
+    aufrufe.clear();
+    KarteGeaendert = false;
+    KarteBerechnen(&ziel, true);
+    BerechnungAbwarten(false);
+    ASSERT_FALSE(aufrufe.empty());
+    EXPECT_EQ(aufrufe.front(), "main map begins");
+    EXPECT_EQ(std::count(aufrufe.begin(), aufrufe.end(), "main map begins"), 1);
+    EXPECT_TRUE(KarteGeaendert);
+
+    // A preview started from the warning's event loop: the main map does not start over it.
+    aufrufe.clear();
+    KarteGeaendert = false;
+    FensterHaken.HauptkarteBeginnt = [this] {
+        aufrufe.push_back("main map begins");
+        KarteBerechnen(&ziel, false);
+    };
+    KarteBerechnen(&ziel, true);
+    EXPECT_TRUE(Vorschau);
+    BerechnungAbwarten(false);
+    EXPECT_FALSE(KarteGeaendert);
+    EXPECT_EQ(aufrufe, (std::vector<std::string>{"main map begins", "layers 60x30", "mirror preview"}));
+}
+
 TEST_F(TSteuerungTest, CancelRestoresThePreviousSettingsAndKeepsUndo) {
     KarteAngezeigt = ErsteKarteBerechnet = true;
     Befehl();

@@ -135,9 +135,9 @@ TEST_F(Import, BadLinesAreSkippedAndTheRestDrawn) {
     EbenenTreiber(Thread(), bild);
     EXPECT_EQ(Anzahl(bild, Rgb(0, 255, 0)), 64);
     EXPECT_EQ(Farbe(bild, 720 - 160, 360 - 160), Rgb(0, 255, 0));
-    // Only the symbol too wide for any map is told of.
+    // Only the symbol too wide for any map is told of, without a made-up height.
     ASSERT_EQ(meldungen.size(), 1u);
-    EXPECT_EQ(meldungen[0], "Symbol " + g + " cannot be drawn: 99999 x 50001 pixels do not fit on the map.");
+    EXPECT_EQ(meldungen[0], "Symbol " + g + " cannot be drawn.");
 }
 
 TEST_F(Import, LargeSymbolsDrawUpToTheMapsSizeAndTheOthersAreToldOnce) {

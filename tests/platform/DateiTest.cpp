@@ -308,6 +308,23 @@ TEST(Datei, AWriteCutShortByASignalLeavesNoTemporaryBehind) {
     }
 }
 
+// A process ended while a set of files was committed, between moving a target's old file aside (where
+// the file system has no hard links) and putting the new one in its place: the next write into the
+// folder brings the old file back, and removes one whose target has been replaced.
+TEST(Datei, AnOldFileKeptAsideComesBackWhereItsTargetIsMissing) {
+    TTempOrdner t;
+    const std::string ende = "999999999"; // no process has that number
+    t.Schreiben("K.OBL.orbialt" + ende + "-1.tmp", "altes K");
+    t.Schreiben("L.OBL.orbialt" + ende + "-2.tmp", "altes L");
+    t.Schreiben("L.OBL", "neues L");
+    t.Schreiben("K.PNG.orbi" + ende + "-3.tmp", "halbes neues K");
+    DateiSchreibenSicher(t.Unter("M.OBL"), "M", 1);
+    EXPECT_EQ(Eintraege(t.Pfad()), (std::vector<std::string>{"K.OBL", "L.OBL", "M.OBL"}));
+    const std::vector<uint8_t> k = LeseAlles(t.Unter("K.OBL")), l = LeseAlles(t.Unter("L.OBL"));
+    EXPECT_EQ(std::string(k.begin(), k.end()), "altes K");
+    EXPECT_EQ(std::string(l.begin(), l.end()), "neues L");
+}
+
 TEST(Datei, PathPieces) {
     struct Fall {
         const char* pfad;

@@ -308,6 +308,15 @@ TEST(Emf, PathsClipsAndWorldTransforms) {
              s.Datensatz(EMR_FILLPATH, grenzen);
          },
          "rr######rr"},
+        {"a line drawn between ending a path and filling it leaves the path",
+         [&](TEmfSchreiber& s) {
+             quadratPfad(s);
+             // POLYDRAW16: bounds, two points as 16-bit pairs, their types PT_MOVETO and PT_LINETO
+             const uint32_t linie[] = {0, 0, 1, 0, 2, 0x00000000, 0x00000001, PT_MOVETO | PT_LINETO << 8};
+             s.Datensatz(EMR_POLYDRAW16, linie);
+             s.Datensatz(EMR_FILLPATH, grenzen);
+         },
+         "rr######rr"},
         {"an aborted path draws nothing",
          [&](TEmfSchreiber& s) {
              quadratPfad(s);
@@ -353,6 +362,21 @@ TEST(Emf, PathsClipsAndWorldTransforms) {
              s.Rectangle(0, 0, 11, 11);
          },
          "rr######rr"},
+        {"FILLRGN with the stock brushes, the device context's own one white",
+         [&](TEmfSchreiber& s) {
+             auto fuellen = [&](uint32_t pinsel, uint32_t l, uint32_t r) {
+                 // bounds, region size, brush, RGNDATAHEADER, one rectangle
+                 const uint32_t w[] = {0,  0, 10, 10, 48, STOCK | pinsel, 32, 1, 1, 16, l, 0, r,
+                                       10, l, 0,  r,  10};
+                 s.Datensatz(EMR_FILLRGN, w);
+             };
+             fuellen(BLACK_BRUSH, 1, 3);
+             fuellen(DC_BRUSH, 3, 5);
+             fuellen(NULL_BRUSH, 5, 7);
+             fuellen(WHITE_BRUSH, 7, 8);
+             fuellen(BLACK_PEN, 8, 9); // no brush: nothing
+         },
+         "r##..rr.rr"},
         {"a world transform moves and scales",
          [&](TEmfSchreiber& s) {
              const uint32_t t[] = {f32(0.5f), 0, 0, f32(1), f32(3), 0};

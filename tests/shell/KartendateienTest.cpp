@@ -3,6 +3,7 @@
 // map's identity after cancelled computations, and the map on the command line.
 #include "shell/Kartendateien.h"
 #include "HauptfensterFixture.h"
+#include "compute/FensterHaken.h"
 #include "model/Zustand.h"
 #include "platform/Bilddatei.h"
 #include "platform/Datei.h"
@@ -510,4 +511,16 @@ TEST_F(THauptfensterTest, APictureTooLargeForItsFormatIsToldBeforeTheComputation
     EXPECT_FALSE(gewarnt(".BMP", 37000, 38000)); // within 4 GiB
     EXPECT_TRUE(gewarnt(".BMP", 50000, 50000));  // told again after a size that fitted
     EXPECT_FALSE(gewarnt(".gif", 50000, 50000)); // an unknown extension is the save's to report
+
+    // The main window has every main map warn so, whichever command or dialog starts it.
+    ASSERT_TRUE(FensterHaken.HauptkarteBeginnt);
+    AktuelleBildEndung = ".BMP";
+    e.Breite = 50000;
+    e.Hoehe = 45000;
+    Antworten.assign({mrOk});
+    const std::size_t vorher = Meldungen.size();
+    FensterHaken.HauptkarteBeginnt();
+    Antworten.clear();
+    ASSERT_EQ(Meldungen.size(), vorher + 1);
+    EXPECT_NE(Meldungen.back().Text.find("50000 x 45000"), std::string::npos) << Meldungen.back().Text;
 }

@@ -1,6 +1,6 @@
-// Smooth bitmaps: the coverage and colour from the renderings on black and on red, the blend, the
-// four default town symbols, metafiles that cannot be rendered, and the smooth-bitmap file with a
-// reader that refuses damaged files.
+// Smooth bitmaps: the coverage and colour of the samples, the blend, the four default town symbols,
+// metafiles that cannot be rendered, and the smooth-bitmap file with a reader that refuses damaged
+// files.
 #include "smooth/SmoothBitmap.h"
 
 #include "platform/EmfSchreiber.h"
@@ -61,16 +61,18 @@ TEST(SmoothBitmap, FaktorDerQualitaet) {
         EXPECT_EQ(SmoothFaktor(uint8_t(q == 6 ? 255 : q)), faktoren[q]) << q;
 }
 
-TEST(SmoothBitmap, DeckungAusDenBeidenWiedergaben) {
-    // One output pixel of 2 x 2 samples; each sample given as its pixel on black and on red.
+TEST(SmoothBitmap, DeckungUndFarbeDerProben) {
+    // One output pixel of 2 x 2 samples: a 2 x 2 picture drawn at half its size with the factor 2,
+    // each sample a pixel of the picture or left undrawn.
     struct Probe {
-        uint8_t s[3], r[3]; // red, green, blue
+        bool gezeichnet;
+        uint8_t f[3]; // red, green, blue
     };
-    const Probe hg{{0, 0, 0}, {255, 0, 0}};
-    const Probe grau{{10, 20, 30}, {10, 20, 30}};
-    const Probe grau2{{11, 21, 31}, {11, 21, 31}};
-    const Probe schwarz{{0, 0, 0}, {0, 0, 0}};
-    const Probe rot{{255, 0, 0}, {255, 0, 0}};
+    const Probe hg{false, {}};
+    const Probe grau{true, {10, 20, 30}};
+    const Probe grau2{true, {11, 21, 31}};
+    const Probe schwarz{true, {0, 0, 0}};
+    const Probe rot{true, {255, 0, 0}};
     struct Fall {
         const char* name;
         Probe p[4];
@@ -84,18 +86,17 @@ TEST(SmoothBitmap, DeckungAusDenBeidenWiedergaben) {
         {"Mittel abgeschnitten", {grau, grau2, hg, hg}, 127, {10, 20, 30}},
         {"reines Schwarz deckt", {schwarz, hg, hg, hg}, 63, {0, 0, 0}},
         {"reines Rot deckt", {rot, rot, rot, rot}, 255, {255, 0, 0}},
-        // Drawn over by something that only differs on one of the two grounds.
-        {"nur auf Rot anders", {Probe{{0, 0, 0}, {254, 0, 0}}, hg, hg, hg}, 63, {0, 0, 0}},
     };
     for (const Fall& f : faelle) {
-        TFastBMP s(2, 2), r(2, 2), farbe(1, 1), maske(1, 1);
-        Setzen(farbe, 0, 0, 7, 7, 7);
-        for (int i = 0; i < 4; ++i) {
+        TEmfSchreiber s(2, 2);
+        for (uint32_t i = 0; i < 4; ++i) {
             const Probe& p = f.p[i];
-            Setzen(s, i % 2, i / 2, p.s[0], p.s[1], p.s[2]);
-            Setzen(r, i % 2, i / 2, p.r[0], p.r[1], p.r[2]);
+            const uint32_t pixel[] = {i % 2, i / 2, uint32_t(p.f[0] | p.f[1] << 8 | p.f[2] << 16)};
+            if (p.gezeichnet) s.Datensatz(EMR_SETPIXELV, pixel);
         }
-        ReduceSupersampled(s, r, farbe, maske, 1, 1, 2);
+        TFastBMP farbe(1, 1), maske(1, 1);
+        Setzen(farbe, 0, 0, 7, 7, 7);
+        RenderSmooth(farbe, maske, Laden(s.Bytes()), 1, 0.5, 0.5);
         const uint8_t* m = PixelBytes(maske, 0, 0);
         EXPECT_EQ(m[0], f.maske) << f.name;
         EXPECT_EQ(m[1], f.maske) << f.name;
