@@ -53,6 +53,18 @@ TVegZelle GitterVegetation(const TGitterNachbarn& n);
 // request. Rows are split over the cores like the terrain rows.
 void SchattierungsPass(TBerechnungThread& Thread, TPixelGraphic& Bild, const TFarbKontext& Farben,
                        int32_t schritt, bool mitSchatten);
+// The scan lines of a picture for the threads of a pass, taken once on the calling thread: the
+// picture's own scan-line access checks for sharing and counts on every call.
+class TBildZeilen {
+public:
+    explicit TBildZeilen(TPixelGraphic& bild);
+    // Row y (0..height - 1).
+    uint8_t* operator[](int32_t y) const { return basis_ + y * schritt_; }
+
+private:
+    uint8_t* basis_ = nullptr;
+    int64_t schritt_ = 0;
+};
 // Sets pixel x of a scan line to a colour value.
 inline void PixelSetzen(uint8_t* zeile, int32_t x, int32_t farbe) {
     uint8_t* p = zeile + 3 * int64_t(x);
