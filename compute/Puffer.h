@@ -62,6 +62,11 @@ inline void HoehenPufferSchreiben(int32_t x, int32_t y, int16_t code) {
     *reinterpret_cast<int16_t*>(reinterpret_cast<uint8_t*>(HoehenPuffer) +
                                 PufferIntern::Versatz(x, y, HoehenPufferBreite, sizeof(int16_t))) = code;
 }
+// The height of pixel (x, y) in place; the pixels -1..W of a row follow each other.
+inline int16_t& HoehenPufferZelle(int32_t x, int32_t y) {
+    return *reinterpret_cast<int16_t*>(reinterpret_cast<uint8_t*>(HoehenPuffer) +
+                                       PufferIntern::Versatz(x, y, HoehenPufferBreite, sizeof(int16_t)));
+}
 inline int16_t HoehenPufferLesen(int32_t x, int32_t y) {
     return *reinterpret_cast<const int16_t*>(
         reinterpret_cast<const uint8_t*>(HoehenPuffer) +

@@ -247,6 +247,28 @@ TEST_F(TKachelPassTest, EachTileOnceWithLittleKept) {
     EXPECT_EQ(pol.Kacheln.Wiederholungen, 0u);
 }
 
+// A map cancelled while it is smoothed is handed over at once: smoothing stops at its next row, where
+// it used to smooth the whole picture first (seconds for a large map) while the program refused every
+// command.
+TEST_F(TKachelPassTest, CancelDuringSmoothingEndsAtOnce) {
+    // s = 200 at high quality: smoothing factor 50, five passes of stage 1 and six of stage 2.
+    KarteEinstellen(3000, 3000, {10, 12, -44, -42}, paPlateCarree, quHoch);
+    KarteAngezeigt = ErsteKarteBerechnet = false;
+    std::chrono::steady_clock::time_point abgebrochen;
+    FortschrittBeobachter = [&abgebrochen](const std::string& text, double) {
+        if (text != "(Smoothing)" || BerechnungAbgebrochen) return;
+        abgebrochen = std::chrono::steady_clock::now();
+        BerechnungAbbrechen();
+    };
+    TPGImage ziel;
+    KarteRechnen(ziel);
+    const double sekunden =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - abgebrochen).count();
+    EXPECT_TRUE(BerechnungAbgebrochen);
+    EXPECT_TRUE(ziel.Picture().Empty());
+    EXPECT_LT(sekunden, 0.3);
+}
+
 // The rows handed back in order; a failing row raises its failure when its turn comes, and the
 // pass can stop at any row.
 TEST_F(TZeilenTest, RowsInOrderFailureAndStop) {
