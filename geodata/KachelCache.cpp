@@ -236,6 +236,8 @@ void TKachelLeser::Loslassen() {
             s.Tabelle[std::size_t(i)] = nullptr;
         s.Belegt.clear();
         s.Aktuell = nullptr;
+        s.ZuletztIndex = -1;
+        s.Zuletzt = nullptr;
     }
     gehalten_.clear();
     letzte_ = TLetzteKachelZelle{};
@@ -246,6 +248,7 @@ const TKachelDaten* TKachelLeser::Kachel(TKachelAufloesung r, int32_t spalte, in
     if (spalte < 1 || spalte > KachelSpalten || zeile < 1 || zeile > KachelZeilen) throw ERangeError();
     TStand& s = stand_[r];
     const int32_t i = TabellenIndex(spalte, zeile, versatz);
+    if (i == s.ZuletztIndex) return s.Zuletzt;
     const TKachelDaten*& k = s.Tabelle[std::size_t(i)];
     if (!k) {
         std::shared_ptr<const TKachelDaten> d = Anfordern(r, spalte, AddChecked(zeile, versatz), zeit_, true);
@@ -253,6 +256,8 @@ const TKachelDaten* TKachelLeser::Kachel(TKachelAufloesung r, int32_t spalte, in
         s.Belegt.push_back(i);
         gehalten_.push_back(std::move(d));
     }
+    s.ZuletztIndex = i;
+    s.Zuletzt = k;
     return k;
 }
 
@@ -270,19 +275,9 @@ void TKachelLeser::Holen(TKachelAufloesung r, int32_t Spalte, int32_t Zeile) {
     s.Aktuell = nullptr;
 }
 
-int16_t TKachelLeser::HoeheInKachel(TKachelAufloesung r, int32_t y, int32_t x) {
-    const int32_t W = KachelBreite[r], H = KachelHoehe[r];
-    y = std::clamp(y, 1, H);
-    x = std::clamp(x, 1, W);
-    const TKachelDaten* k = Aktuell(r);
-    letzte_ = TLetzteKachelZelle{x, y, k};
-    return k->Hoehen[std::size_t(y - 1) * std::size_t(W) + std::size_t(x - 1)];
-}
-
-int16_t TKachelLeser::NachbarHoehe(TKachelAufloesung r, int32_t y, int32_t x, bool UeberPole) {
+int16_t TKachelLeser::NachbarHoeheAussen(TKachelAufloesung r, int32_t y, int32_t x, bool UeberPole) {
     const int32_t W = KachelBreite[r];
     const int32_t H = KachelHoehe[r];
-    if (x >= 1 && x <= W && y >= 1 && y <= H) return HoeheInKachel(r, y, x);
 
     const TStand& aktuell = stand_[r];
     int32_t s = aktuell.Spalte;
@@ -322,13 +317,5 @@ int16_t TKachelLeser::NachbarHoehe(TKachelAufloesung r, int32_t y, int32_t x, bo
         }
         y = y - H;
     }
-    const TKachelDaten* k = Kachel(r, s, z, versatz);
-    letzte_ = TLetzteKachelZelle{x, y, k};
-    return k->Hoehen[std::size_t(y - 1) * std::size_t(W) + std::size_t(x - 1)];
-}
-
-TVegZelle TKachelLeser::LetzteVeg() const {
-    if (!FarbPufferNoetig || !letzte_.Kachel || !letzte_.Kachel->Veg) return TVegZelle{};
-    const int32_t W = KachelBreite[letzte_.Kachel->Aufloesung];
-    return letzte_.Kachel->Veg[std::size_t(letzte_.y - 1) * std::size_t(W) + std::size_t(letzte_.x - 1)];
+    return Zelle(Kachel(r, s, z, versatz), W, y, x);
 }

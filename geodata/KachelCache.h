@@ -84,20 +84,41 @@ public:
     // Makes the tile at frame position (Spalte, Zeile) current; it is expanded when first read.
     void Holen(TKachelAufloesung Aufloesung, int32_t Spalte, int32_t Zeile);
     // The terrain cell [y, x] of the current tile (clamped into the tile).
-    int16_t HoeheInKachel(TKachelAufloesung Aufloesung, int32_t y, int32_t x);
+    int16_t HoeheInKachel(TKachelAufloesung Aufloesung, int32_t y, int32_t x) {
+        const int32_t W = KachelBreite[Aufloesung], H = KachelHoehe[Aufloesung];
+        y = y < 1 ? 1 : y > H ? H : y;
+        x = x < 1 ? 1 : x > W ? W : x;
+        const TKachelDaten* k = stand_[Aufloesung].Aktuell;
+        if (!k) k = Aktuell(Aufloesung);
+        return Zelle(k, W, y, x);
+    }
     // The terrain cell [y, x] relative to the current tile: outside it, the cell of the neighbouring
     // tile, wrapping at the date line; at the poles the row is clamped, or, with UeberPole, continued
     // in the tile beyond the pole. The current tile stays current.
-    int16_t NachbarHoehe(TKachelAufloesung Aufloesung, int32_t y, int32_t x, bool UeberPole);
+    int16_t NachbarHoehe(TKachelAufloesung Aufloesung, int32_t y, int32_t x, bool UeberPole) {
+        if (x >= 1 && x <= KachelBreite[Aufloesung] && y >= 1 && y <= KachelHoehe[Aufloesung])
+            return HoeheInKachel(Aufloesung, y, x);
+        return NachbarHoeheAussen(Aufloesung, y, x, UeberPole);
+    }
     const TLetzteKachelZelle& Letzte() const { return letzte_; }
     // The vegetation cell of the last cell read; a zero cell when the map needs no vegetation.
-    TVegZelle LetzteVeg() const;
+    TVegZelle LetzteVeg() const {
+        if (!FarbPufferNoetig || !letzte_.Kachel || !letzte_.Kachel->Veg) return TVegZelle{};
+        return letzte_.Kachel
+            ->Veg[std::size_t(letzte_.y - 1) * std::size_t(KachelBreite[letzte_.Kachel->Aufloesung]) +
+                  std::size_t(letzte_.x - 1)];
+    }
     // Gives back the tiles held (at the end of each row, so that the cache may give them up).
     void Loslassen();
 
 private:
     const TKachelDaten* Kachel(TKachelAufloesung Aufloesung, int32_t Spalte, int32_t Zeile, int32_t Versatz);
     const TKachelDaten* Aktuell(TKachelAufloesung Aufloesung);
+    int16_t NachbarHoeheAussen(TKachelAufloesung Aufloesung, int32_t y, int32_t x, bool UeberPole);
+    int16_t Zelle(const TKachelDaten* k, int32_t W, int32_t y, int32_t x) {
+        letzte_ = TLetzteKachelZelle{x, y, k};
+        return k->Hoehen[std::size_t(y - 1) * std::size_t(W) + std::size_t(x - 1)];
+    }
 
     struct TStand {
         int32_t Spalte = 0, Zeile = 0;
@@ -105,6 +126,8 @@ private:
         // The tiles held, by frame position and pole offset (-36, 0, +36).
         std::vector<const TKachelDaten*> Tabelle;
         std::vector<int32_t> Belegt;
+        int32_t ZuletztIndex = -1; // the tile NachbarHoehe stepped into last
+        const TKachelDaten* Zuletzt = nullptr;
     };
     TStand stand_[2];
     std::vector<std::shared_ptr<const TKachelDaten>> gehalten_;
