@@ -232,17 +232,21 @@ public:
                 f + schrittY_ <= plan_.YBis || f == plan_.YBis ? f + schrittY_ : plan_.YBis;
             if (naechsteZeile_.compare_exchange_weak(f, weiter)) Abtasten(f);
         }
-        for (;;) {
-            if (Thread.Terminated()) return;
-            TAuftrag a;
-            {
-                const std::lock_guard<std::mutex> lock(sperre_);
-                if (auftraege_.empty() || auftraege_.front().Fuer > bis) return;
-                a = auftraege_.front();
-                auftraege_.pop_front();
-            }
-            KachelVorladen(a.Aufloesung, a.Spalte, a.Zeile, start_ + (a.Fuer - plan_.YVon));
+        while (!Thread.Terminated() && Einer(bis)) {
         }
+    }
+
+    // Expands the first tile waiting if it is for a row up to bis; False when there is none.
+    bool Einer(int32_t bis = INT32_MAX) {
+        TAuftrag a;
+        {
+            const std::lock_guard<std::mutex> lock(sperre_);
+            if (auftraege_.empty() || auftraege_.front().Fuer > bis) return false;
+            a = auftraege_.front();
+            auftraege_.pop_front();
+        }
+        KachelVorladen(a.Aufloesung, a.Spalte, a.Zeile, start_ + (a.Fuer - plan_.YVon));
+        return true;
     }
 
 private:
@@ -363,6 +367,7 @@ void KachelRechteckAnpassen(TPixelRechteck& r, TKachelRechteckZustand& z, TKache
 
 void GelaendeProKachel(TBerechnungThread& Thread, TPixelGraphic& Bild, TKachelAufloesung Aufloesung,
                        double Faktor, int32_t Samples) {
+    const TGelaendeUhr stoppuhr;
     const TKartenEinstellungen& e = ArbeitsEinstellungen;
     const int32_t W = Bild.Width(), H = Bild.Height();
     const int32_t schritt = std::max<int32_t>(1, Div<int32_t>(10000, W));
@@ -408,12 +413,15 @@ void GelaendeProKachel(TBerechnungThread& Thread, TPixelGraphic& Bild, TKachelAu
     TKachelZeit uhr(std::max(zeilen, 0));
     KachelCacheGrenzeSetzen(KachelSpeicherGrenze(W, H, mitPuffern));
     std::vector<std::unique_ptr<TKachelLeser>> leser;
-    for (int32_t i = 0; i < ZeilenThreads(); ++i)
-        leser.push_back(std::make_unique<TKachelLeser>());
     // Tiles are loaded ahead for about one row of tiles below the rows being computed.
     const int32_t vorlauf =
         std::max<int32_t>(4 * ZeilenThreads(), int32_t(std::ceil(H * 5.0 / std::max(D, 1e-9))));
     TVorlader vorlader(p, plan, uhr.Start, vorlauf);
+    for (int32_t i = 0; i < ZeilenThreads(); ++i) {
+        leser.push_back(std::make_unique<TKachelLeser>());
+        // A thread that waits for a tile expands the next one meanwhile.
+        leser.back()->Helfen = [&vorlader] { return vorlader.Einer(); };
+    }
 
     const double kartenFlaeche = DRectArea(karte);
     double akku = 0.0;

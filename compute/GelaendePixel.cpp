@@ -115,6 +115,14 @@ void PixelBerechnen(const TPixelPass& p, int32_t x, int32_t y, uint8_t* zeile, T
 
 } // namespace
 
+double GelaendeSekunden = 0.0;
+
+TGelaendeUhr::TGelaendeUhr() : Start(std::chrono::steady_clock::now()) {}
+
+TGelaendeUhr::~TGelaendeUhr() {
+    GelaendeSekunden = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+}
+
 TBildZeilen::TBildZeilen(TPixelGraphic& bild) {
     if (bild.Height() < 1) return;
     basis_ = bild.ScanLine(0);
@@ -177,6 +185,7 @@ TVegZelle GitterVegetation(const TGitterNachbarn& n) {
 
 void GelaendeProPixel(TBerechnungThread& Thread, TPixelGraphic& Bild, int32_t Samples,
                       bool GitterSchattierung) {
+    const TGelaendeUhr uhr;
     const TKartenEinstellungen& e = ArbeitsEinstellungen;
     const int32_t W = Bild.Width(), H = Bild.Height();
     const int32_t schritt = std::max<int32_t>(1, Div<int32_t>(10000, W));

@@ -10,6 +10,7 @@
 // order, as from one thread.
 #include "geodata/Datensaetze.h"
 
+#include <chrono>
 #include <cstdint>
 
 class TBerechnungThread;
@@ -72,6 +73,14 @@ inline void PixelSetzen(uint8_t* zeile, int32_t x, int32_t farbe) {
     p[1] = uint8_t(farbe >> 8);
     p[2] = uint8_t(farbe);
 }
+// How long the latest terrain pass took, smoothing and shading included, in seconds (the benchmark
+// reports it beside the whole computation, whose overlays run on one thread).
+extern double GelaendeSekunden;
+struct TGelaendeUhr {
+    TGelaendeUhr();
+    ~TGelaendeUhr();
+    std::chrono::steady_clock::time_point Start;
+};
 // Both buffers go at the end of a pass, also when it is left by a failure.
 struct TPufferFreigabe {
     bool aktiv;

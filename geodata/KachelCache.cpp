@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 bool FarbPufferNoetig = false;
@@ -103,15 +104,18 @@ std::shared_ptr<const TKachelDaten> Bauen(TKachelAufloesung r, int32_t spalte, i
 }
 
 // The tile at frame position (spalte, zeile) with its pole offset, loaded when it is missing. With
-// warten False it returns none at once when another thread is loading it.
+// warten False it returns none at once when another thread is loading it; otherwise it waits for that
+// thread, doing the work that helfen gives meanwhile.
 std::shared_ptr<const TKachelDaten> Anfordern(TKachelAufloesung r, int32_t spalte, int32_t zeile,
-                                              int64_t zeit, bool warten) {
+                                              int64_t zeit, bool warten,
+                                              const std::function<bool()>* helfen = nullptr) {
     const int32_t nummer = KachelNummer(spalte, zeile);
     const bool gespiegelt = KachelGespiegelt;
     TSpeicher& s = Speicher();
     TEintrag& e = s.Eintraege[r][nummer - 1][gespiegelt ? 1 : 0];
     const bool mitVeg = FarbPufferNoetig;
     std::unique_lock<std::mutex> lock(s.Sperre);
+    bool nichtsZuTun = false; // helfen found no work since the last wake-up
     for (;;) {
         if (e.Daten && (e.Daten->Veg || !mitVeg)) {
             e.Zuletzt = std::max(e.Zuletzt, zeit);
@@ -119,7 +123,14 @@ std::shared_ptr<const TKachelDaten> Anfordern(TKachelAufloesung r, int32_t spalt
         }
         if (!e.Laedt) break;
         if (!warten) return nullptr;
+        if (helfen && *helfen && !nichtsZuTun) {
+            lock.unlock();
+            nichtsZuTun = !(*helfen)();
+            lock.lock();
+            continue;
+        }
         s.Geladen.wait(lock);
+        nichtsZuTun = false;
     }
     e.Laedt = true;
     const std::shared_ptr<const TKachelDaten> alt = e.Daten;
@@ -251,7 +262,8 @@ const TKachelDaten* TKachelLeser::Kachel(TKachelAufloesung r, int32_t spalte, in
     if (i == s.ZuletztIndex) return s.Zuletzt;
     const TKachelDaten*& k = s.Tabelle[std::size_t(i)];
     if (!k) {
-        std::shared_ptr<const TKachelDaten> d = Anfordern(r, spalte, AddChecked(zeile, versatz), zeit_, true);
+        std::shared_ptr<const TKachelDaten> d =
+            Anfordern(r, spalte, AddChecked(zeile, versatz), zeit_, true, &Helfen);
         k = d.get();
         s.Belegt.push_back(i);
         gehalten_.push_back(std::move(d));

@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -81,6 +82,8 @@ public:
 
     // The time of the row being worked on (KachelZeitBeginnen).
     void ZeitSetzen(int64_t Zeit) { zeit_ = Zeit; }
+    // Work to do while another thread expands a tile this one needs: True when it did some.
+    std::function<bool()> Helfen;
     // Makes the tile at frame position (Spalte, Zeile) current; it is expanded when first read.
     void Holen(TKachelAufloesung Aufloesung, int32_t Spalte, int32_t Zeile);
     // The terrain cell [y, x] of the current tile (clamped into the tile).
