@@ -15,13 +15,14 @@
 //            --threads N  rows of the terrain passes split over N threads, and the picture
 //                         compressed on N threads (default: one per core)
 //
-// Prints the computation's time and that of its terrain pass, the time to write the picture and the
-// process's peak memory, and the peak while the picture was written; exits with 1 and a message on
-// any failure, 2 on wrong arguments.
+// Prints the computation's time and that of its terrain pass, the tiles it expanded, the time to write
+// the picture and the process's peak memory, and the peak while the picture was written; exits with 1
+// and a message on any failure, 2 on wrong arguments.
 #include "compute/Berechnung.h"
 #include "compute/GelaendePixel.h"
 #include "dialogs/KartentypVorgaben.h"
 #include "geodata/Datendateien.h"
+#include "geodata/KachelCache.h"
 #include "layers/Ebenen.h"
 #include "layers/ImportSymbole.h"
 #include "model/Ausschnitt.h"
@@ -183,6 +184,10 @@ int Rendern(const std::string& einstellungen, const std::string& ausgabe) {
                 int(k.Projektion), int(k.Qualitaet));
     std::printf("computation: %s s\n", FloatToStrFixed(sekunden, 3).c_str());
     std::printf("terrain pass: %s s\n", FloatToStrFixed(GelaendeSekunden, 3).c_str());
+    const TKachelStatistik kacheln = KachelStatistik();
+    std::printf("tiles: %llu expanded, %llu of them again, %s held at most\n",
+                static_cast<unsigned long long>(kacheln.Ladungen),
+                static_cast<unsigned long long>(kacheln.Wiederholungen), MB(int64_t(kacheln.Spitze)).c_str());
     std::printf("writing: %s s\n", FloatToStrFixed(schreiben, 3).c_str());
     std::printf("peak memory: %s\n", MB(std::max(spitzeRechnen, spitzeSchreiben)).c_str());
     std::printf("peak memory while writing: %s\n", MB(spitzeSchreiben).c_str());

@@ -2,10 +2,11 @@
 # The map benchmark: maps of the real data folder beside the renderer, each computed in a process of
 # its own (so that its peak memory is its own), on one thread and on every core. Prints per map the
 # seconds of the whole computation and of its terrain pass (the overlays after it run on one thread),
-# each on one thread and on all cores with their ratio, the peak memory on all cores (writing a PPM,
-# which goes row by row), the seconds it took to write the picture as TIF, and the start of the
-# picture's SHA-256, by which two builds on the same data folder are compared ("!" after it: the
-# picture on all cores differs from the one on one thread).
+# each on one thread and on all cores with their ratio, the tiles expanded on all cores and how many
+# of them a second time, the peak memory on all cores (writing a PPM, which goes row by row), the
+# seconds it took to write the picture as TIF, and the start of the picture's SHA-256, by which two
+# builds on the same data folder are compared ("!" after it: the picture on all cores differs from
+# the one on one thread).
 #   karten-benchmark.sh [RENDERER]   (default: build/orbilithon-render)
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -69,10 +70,10 @@ welt plate-20000-low 20000 10000 0 0
 
 wert() { sed -n "s/^$1: \\([0-9.]*\\).*/\\1/p" <<<"$2" | head -1; }
 verhaeltnis() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b > 0 ? a / b : 0) }'; }
-printf '%-20s %-12s %21s %7s %21s %7s %11s %8s  %s\n' "" "" "computation (s)" "" "terrain pass (s)" "" \
-    "" "TIF" ""
-printf '%-20s %-12s %10s %10s %7s %10s %10s %7s %11s %8s  %s\n' map pixels "1 thread" "all cores" ratio \
-    "1 thread" "all cores" ratio "peak memory" writing sha256
+printf '%-20s %-12s %21s %7s %21s %7s %10s %11s %8s  %s\n' "" "" "computation (s)" "" "terrain pass (s)" "" \
+    "tiles" "" "TIF" ""
+printf '%-20s %-12s %10s %10s %7s %10s %10s %7s %10s %11s %8s  %s\n' map pixels "1 thread" "all cores" ratio \
+    "1 thread" "all cores" ratio "(again)" "peak memory" writing sha256
 for obl in plate-4000-high europe-4000-high plate-20000-medium plate-20000-high northpole-750-high \
     winkel-4000-high times-4000-high cone-4000-high azimuthal-4000-high ortho-4000-high plate-4000-low \
     winkel-4000-low ortho-4000-low plate-20000-low; do
@@ -91,11 +92,13 @@ for obl in plate-4000-high europe-4000-high plate-20000-medium plate-20000-high 
     p1="$(wert "terrain pass" "$eins")"
     pn="$(wert "terrain pass" "$alle")"
     peak="$(sed -n 's/^peak memory: \(.*\)$/\1/p' <<<"$alle")"
+    kacheln="$(sed -n 's/^tiles: \([0-9]*\) expanded, \([0-9]*\) of them again.*/\1 (\2)/p' <<<"$alle")"
     # The renderer's own figure for the writing when it gives one, else the run's wall time beyond
     # its computation (which includes loading the data folder).
     schreiben="$(wert writing "$tif")"
     [ -n "$schreiben" ] || schreiben="$(awk -v a="$start" -v b="$ende" -v c="$(wert computation "$tif")" \
         'BEGIN { printf "%.3f", b - a - c }')"
-    printf '%-20s %-12s %10s %10s %6sx %10s %10s %6sx %11s %8s  %s\n' "$obl" "$size" "$s1" "$sn" \
-        "$(verhaeltnis "$s1" "$sn")" "$p1" "$pn" "$(verhaeltnis "$p1" "$pn")" "$peak" "$schreiben" "$hash"
+    printf '%-20s %-12s %10s %10s %6sx %10s %10s %6sx %10s %11s %8s  %s\n' "$obl" "$size" "$s1" "$sn" \
+        "$(verhaeltnis "$s1" "$sn")" "$p1" "$pn" "$(verhaeltnis "$p1" "$pn")" "$kacheln" "$peak" "$schreiben" \
+        "$hash"
 done
