@@ -3,8 +3,8 @@
 // terrain grid or larger: every pixel centre is turned into a longitude and latitude (through the
 // inverse projection), the global terrain and vegetation grids are sampled there with one sample
 // (the nearest cell) or four (bilinear), the pixel is coloured and its outline coverage recorded.
-// Hill shading comes from the grid's shade values, or from a second pass "(Shading)" over the
-// heights that the first pass leaves in the height buffer.
+// The shade is either taken from the grid's own shade values or computed afterwards by a "(Shading)"
+// pass, which reads the heights the first pass stored in the height buffer.
 //
 // The rows are split over the processor cores; reports, cancel and failures come row by row in
 // order, as from one thread.

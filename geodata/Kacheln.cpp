@@ -213,7 +213,7 @@ void GrKachelAuffuellen(int32_t Nummer, TTopoKachelGr& kachel, bool gespiegelt) 
         for (int x = 1; x <= TTopoKachelGr::Spalten; ++x) {
             int16_t& zelle = kachel(y, x);
             if (zelle != KeineDaten) continue;
-            // The 2-minute cells whose centres surround the 30-second cell's centre.
+            // The four 2-minute cells around the centre of this 30-second cell.
             const double fx = (x - 0.5) / 1200 * 300 + 0.5;
             int32_t xi = TruncInt(fx);
             int32_t x1 = xi + 1;

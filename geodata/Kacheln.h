@@ -69,9 +69,9 @@ private:
 };
 
 // The scratch space of an expansion is each thread's own: staging buffers, one expanded member each in
-// the archive's own row order, and the 3 x 3 block of 2-minute terrain tiles around a 30-second tile
-// being filled, [column offset][row offset], in the orientation of the tile being filled: [0][-1] is
-// the tile above it as it is stored.
+// the archive's own row order, and the 2-minute terrain tiles of the 3 x 3 neighbourhood of a
+// 30-second tile that is being filled, [column offset][row offset], oriented as that tile is: [0][-1]
+// is the tile above it as it is stored.
 extern thread_local TTopoKachelKl& TopoPufferKl;
 extern thread_local TTopoKachelGr& TopoPufferGr;
 extern thread_local TVegKachelKl& VegPufferKl;
@@ -85,7 +85,7 @@ extern thread_local bool KachelGespiegelt;
 // and the computation reports for them).
 extern thread_local bool KachelMeldungenStumm;
 
-// The real tile shown at tile position (Spalte, Zeile) of the map's frame, with the map centre of the
+// Which real tile the map's frame shows at tile position (Spalte, Zeile), given the centre in the
 // computation's settings; sets KachelGespiegelt. Any position gives a tile number 1..1296.
 int32_t KachelNummer(int32_t Spalte, int32_t Zeile);
 
@@ -93,9 +93,9 @@ int32_t KachelNummer(int32_t Spalte, int32_t Zeile);
 std::string TopoArchivName(TKachelAufloesung Aufloesung, int32_t Nummer);
 std::string VegArchivName(TKachelAufloesung Aufloesung, int32_t Nummer);
 
-// Fills the terrain tile of Slot (and its vegetation tile when MitVeg) for the frame position
-// (Spalte, Zeile) from its archive, or builds a substitute when the archive is missing; Nummer receives
-// the real tile number. A damaged archive raises the archive component's failure.
+// Expands the archive of the tile at frame position (Spalte, Zeile) into the terrain tile of Slot, and
+// with MitVeg into its vegetation tile too; a missing archive is replaced by a substitute. Nummer is
+// set to the real tile number. A damaged archive raises the archive component's failure.
 void TopoDekomprimieren(TKachelAufloesung Aufloesung, int32_t Slot, int32_t Spalte, int32_t Zeile,
                         int32_t& Nummer, bool MitVeg);
 // Fills the vegetation tile of Slot for the real tile Nummer, mirrored as the latest KachelNummer says.

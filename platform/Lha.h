@@ -1,6 +1,6 @@
 #pragma once
-// The LHA archive component in place of the class library's TCompLHA: it expands one member of an LHA
-// archive (the terrain and vegetation tiles of the data folder) into memory.
+// Our LHA archive reader (TCompLHA): it expands one member of an LHA archive (the terrain and
+// vegetation tiles of the data folder) into memory.
 //
 // The archive is read header by header: levels 0, 1 and 2, with the file name, directory, header CRC
 // and 64-bit size extended headers; other extended headers are skipped by their size. The member's
