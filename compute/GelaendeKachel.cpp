@@ -480,7 +480,9 @@ void GelaendeProKachel(TBerechnungThread& Thread, TPixelGraphic& Bild, TKachelAu
         art);
     uhr.Ende();
 
-    if (!mitPuffern) return;
+    // A cancelled map is given up, so its remaining passes do not start.
+    if (!mitPuffern || Thread.Terminated()) return;
     if (Faktor >= 1.5) Glaetten(Thread, Bild, Faktor);
+    if (Thread.Terminated()) return;
     SchattierungsPass(Thread, Bild, p.Farben, schritt, schatten);
 }

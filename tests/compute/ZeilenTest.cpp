@@ -255,8 +255,13 @@ TEST_F(TKachelPassTest, CancelDuringSmoothingEndsAtOnce) {
     KarteEinstellen(3000, 3000, {10, 12, -44, -42}, paPlateCarree, quHoch);
     KarteAngezeigt = ErsteKarteBerechnet = false;
     std::chrono::steady_clock::time_point abgebrochen;
-    FortschrittBeobachter = [&abgebrochen](const std::string& text, double) {
-        if (text != "(Smoothing)" || BerechnungAbgebrochen) return;
+    int danach = 0;
+    FortschrittBeobachter = [&](const std::string& text, double) {
+        if (BerechnungAbgebrochen) {
+            ++danach;
+            return;
+        }
+        if (text != "(Smoothing)") return;
         abgebrochen = std::chrono::steady_clock::now();
         BerechnungAbbrechen();
     };
@@ -266,7 +271,10 @@ TEST_F(TKachelPassTest, CancelDuringSmoothingEndsAtOnce) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - abgebrochen).count();
     EXPECT_TRUE(BerechnungAbgebrochen);
     EXPECT_TRUE(ziel.Picture().Empty());
-    EXPECT_LT(sekunden, 0.3);
+    // Not one more row smoothed or shaded; the bound on the time is loose, for a busy machine or a
+    // sanitizer build (the whole smoothing takes seconds).
+    EXPECT_EQ(danach, 0);
+    EXPECT_LT(sekunden, 1.0);
 }
 
 // The rows handed back in order; a failing row raises its failure when its turn comes, and the
