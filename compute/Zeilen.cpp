@@ -1,6 +1,7 @@
 #include "compute/Zeilen.h"
 
 #include "compute/Berechnung.h"
+#include "platform/Thread.h"
 
 #include <algorithm>
 #include <atomic>
@@ -114,8 +115,7 @@ private:
 } // namespace
 
 int32_t ZeilenThreads() {
-    if (BerechnungsKerne > 0) return BerechnungsKerne;
-    return int32_t(std::max(1u, std::thread::hardware_concurrency()));
+    return KernAnzahl(BerechnungsKerne);
 }
 
 int32_t ZeilenProAuftrag(int32_t W, int32_t pixel) {
