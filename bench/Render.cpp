@@ -12,15 +12,17 @@
 //       projection shows, the width with it) and quality QUALITY (0..2, default 0).
 //   options: --root DIR   the program folder whose Data, Symbols, ... are used (default: this
 //                         program's folder)
-//            --threads N  rows of the per-pixel passes split over N threads, and the picture
+//            --threads N  rows of the terrain passes split over N threads, and the picture
 //                         compressed on N threads (default: one per core)
 //
-// Prints the computation's time, the time to write the picture and the process's peak memory, and
-// the peak while the picture was written; exits with 1 and a message on any failure, 2 on wrong
-// arguments.
+// Prints the computation's time and that of its terrain pass, the tiles it expanded, the time to write
+// the picture and the process's peak memory, and the peak while the picture was written; exits with 1
+// and a message on any failure, 2 on wrong arguments.
 #include "compute/Berechnung.h"
+#include "compute/GelaendePixel.h"
 #include "dialogs/KartentypVorgaben.h"
 #include "geodata/Datendateien.h"
+#include "geodata/KachelCache.h"
 #include "layers/Ebenen.h"
 #include "layers/ImportSymbole.h"
 #include "model/Ausschnitt.h"
@@ -181,6 +183,11 @@ int Rendern(const std::string& einstellungen, const std::string& ausgabe) {
     std::printf("%s: %d x %d pixels, projection %d, quality %d\n", ausgabe.c_str(), k.Breite, k.Hoehe,
                 int(k.Projektion), int(k.Qualitaet));
     std::printf("computation: %s s\n", FloatToStrFixed(sekunden, 3).c_str());
+    std::printf("terrain pass: %s s\n", FloatToStrFixed(GelaendeSekunden, 3).c_str());
+    const TKachelStatistik kacheln = KachelStatistik();
+    std::printf("tiles: %llu expanded, %llu of them again, %s held at most\n",
+                static_cast<unsigned long long>(kacheln.Ladungen),
+                static_cast<unsigned long long>(kacheln.Wiederholungen), MB(int64_t(kacheln.Spitze)).c_str());
     std::printf("writing: %s s\n", FloatToStrFixed(schreiben, 3).c_str());
     std::printf("peak memory: %s\n", MB(std::max(spitzeRechnen, spitzeSchreiben)).c_str());
     std::printf("peak memory while writing: %s\n", MB(spitzeSchreiben).c_str());

@@ -1,10 +1,10 @@
 #pragma once
-// The terrain pass per tile, for maps whose pixels are smaller than a cell of the global terrain
-// grid: it samples the finer terrain and vegetation tiles (2 or 0.5 minutes) through the tile cache,
-// tile by tile over the 36 x 36 tiles of 10 by 5 degrees, so that each tile is fetched once. With
-// four samples it interpolates between tile cells; with a smoothing factor it smooths the sampled
-// heights and then colours and shades every pixel in a separate "(Shading)" pass. Near the poles of
-// the azimuthal projections it falls back to coarser data.
+// The terrain pass per tile, used once a map's pixels are finer than the global grid's cells. It reads
+// the 2-minute or 30-second terrain and vegetation tiles through the tile cache, walking the frame's
+// 36 x 36 tiles (10 degrees wide, 5 high) so that every tile is expanded once. Four samples mean
+// bilinear values between tile cells; with a smoothing factor the sampled heights are smoothed first,
+// and a later "(Shading)" pass gives each pixel its colour and shade. The azimuthal projections use
+// coarser data close to their poles.
 #include "geodata/Kacheln.h"
 #include "model/Einstellungen.h"
 

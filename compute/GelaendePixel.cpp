@@ -115,6 +115,20 @@ void PixelBerechnen(const TPixelPass& p, int32_t x, int32_t y, uint8_t* zeile, T
 
 } // namespace
 
+double GelaendeSekunden = 0.0;
+
+TGelaendeUhr::TGelaendeUhr() : Start(std::chrono::steady_clock::now()) {}
+
+TGelaendeUhr::~TGelaendeUhr() {
+    GelaendeSekunden = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+}
+
+TBildZeilen::TBildZeilen(TPixelGraphic& bild) {
+    if (bild.Height() < 1) return;
+    basis_ = bild.ScanLine(0);
+    schritt_ = bild.BytesPerLine();
+}
+
 TPufferFreigabe::~TPufferFreigabe() {
     if (!aktiv) return;
     HoehenPufferFreigeben();
@@ -171,6 +185,7 @@ TVegZelle GitterVegetation(const TGitterNachbarn& n) {
 
 void GelaendeProPixel(TBerechnungThread& Thread, TPixelGraphic& Bild, int32_t Samples,
                       bool GitterSchattierung) {
+    const TGelaendeUhr uhr;
     const TKartenEinstellungen& e = ArbeitsEinstellungen;
     const int32_t W = Bild.Width(), H = Bild.Height();
     const int32_t schritt = std::max<int32_t>(1, Div<int32_t>(10000, W));
@@ -206,13 +221,16 @@ void GelaendeProPixel(TBerechnungThread& Thread, TPixelGraphic& Bild, int32_t Sa
 
     // Each row widens a box of its own; the boxes join GezeichneterBereich in row order.
     std::vector<TBereichSammler> bereiche(std::size_t(H) + 2);
+    const TBildZeilen zeilen(Bild);
+    TZeilenArt art;
+    art.ProAuftrag = ZeilenProAuftrag(W, 8192);
     ZeilenVerteilen(
         Thread, -1, H,
-        [&](int32_t y) {
+        [&](int32_t y, int32_t) {
             const bool innen = y >= 0 && y < H;
             // The border around the picture only for the shading kernel.
             if (!innen && !pufferModus) return;
-            uint8_t* zeile = innen ? Bild.ScanLine(y) : nullptr;
+            uint8_t* zeile = innen ? zeilen[y] : nullptr;
             // Kept on this thread's stack during the row: the rows' boxes lie side by side.
             TBereichSammler bereich;
             const int32_t xVon = pufferModus ? -1 : 0, xBis = pufferModus ? W : W - 1;
@@ -225,7 +243,8 @@ void GelaendeProPixel(TBerechnungThread& Thread, TPixelGraphic& Bild, int32_t Sa
             if (y % schritt == 0)
                 FortschrittMelden(Thread, text, (double(y) + 1.0) * 100.0 / (double(H) + 1.0));
             return !Thread.Terminated();
-        });
+        },
+        art);
 
     if (pufferModus) SchattierungsPass(Thread, Bild, p.Farben, schritt, true);
 }
@@ -233,10 +252,13 @@ void GelaendeProPixel(TBerechnungThread& Thread, TPixelGraphic& Bild, int32_t Sa
 void SchattierungsPass(TBerechnungThread& Thread, TPixelGraphic& Bild, const TFarbKontext& Farben,
                        int32_t schritt, bool mitSchatten) {
     const int32_t W = Bild.Width(), H = Bild.Height();
+    const TBildZeilen zeilen(Bild);
+    TZeilenArt art;
+    art.ProAuftrag = ZeilenProAuftrag(W, 16384);
     ZeilenVerteilen(
         Thread, 0, H - 1,
-        [&](int32_t y) {
-            uint8_t* zeile = Bild.ScanLine(y);
+        [&](int32_t y, int32_t) {
+            uint8_t* zeile = zeilen[y];
             for (int32_t x = 0; x < W; ++x) {
                 const double w = zeile[3 * int64_t(x)] / 255.0;
                 const TVegZelle veg = FarbPufferLesen(x, y);
@@ -249,5 +271,6 @@ void SchattierungsPass(TBerechnungThread& Thread, TPixelGraphic& Bild, const TFa
             if (y % schritt == 0)
                 FortschrittMelden(Thread, "(Shading)", H > 1 ? double(y) * 100.0 / (double(H) - 1.0) : 100.0);
             return !Thread.Terminated();
-        });
+        },
+        art);
 }

@@ -3,13 +3,14 @@
 // terrain grid or larger: every pixel centre is turned into a longitude and latitude (through the
 // inverse projection), the global terrain and vegetation grids are sampled there with one sample
 // (the nearest cell) or four (bilinear), the pixel is coloured and its outline coverage recorded.
-// Hill shading comes from the grid's shade values, or from a second pass "(Shading)" over the
-// heights that the first pass leaves in the height buffer.
+// The shade is either taken from the grid's own shade values or computed afterwards by a "(Shading)"
+// pass, which reads the heights the first pass stored in the height buffer.
 //
 // The rows are split over the processor cores; reports, cancel and failures come row by row in
 // order, as from one thread.
 #include "geodata/Datensaetze.h"
 
+#include <chrono>
 #include <cstdint>
 
 class TBerechnungThread;
@@ -53,6 +54,18 @@ TVegZelle GitterVegetation(const TGitterNachbarn& n);
 // request. Rows are split over the cores like the terrain rows.
 void SchattierungsPass(TBerechnungThread& Thread, TPixelGraphic& Bild, const TFarbKontext& Farben,
                        int32_t schritt, bool mitSchatten);
+// The scan lines of a picture for the threads of a pass, taken once on the calling thread: the
+// picture's own scan-line access checks for sharing and counts on every call.
+class TBildZeilen {
+public:
+    explicit TBildZeilen(TPixelGraphic& bild);
+    // Row y (0..height - 1).
+    uint8_t* operator[](int32_t y) const { return basis_ + y * schritt_; }
+
+private:
+    uint8_t* basis_ = nullptr;
+    int64_t schritt_ = 0;
+};
 // Sets pixel x of a scan line to a colour value.
 inline void PixelSetzen(uint8_t* zeile, int32_t x, int32_t farbe) {
     uint8_t* p = zeile + 3 * int64_t(x);
@@ -60,6 +73,14 @@ inline void PixelSetzen(uint8_t* zeile, int32_t x, int32_t farbe) {
     p[1] = uint8_t(farbe >> 8);
     p[2] = uint8_t(farbe);
 }
+// How long the latest terrain pass took, smoothing and shading included, in seconds (the benchmark
+// reports it beside the whole computation, whose overlays run on one thread).
+extern double GelaendeSekunden;
+struct TGelaendeUhr {
+    TGelaendeUhr();
+    ~TGelaendeUhr();
+    std::chrono::steady_clock::time_point Start;
+};
 // Both buffers go at the end of a pass, also when it is left by a failure.
 struct TPufferFreigabe {
     bool aktiv;

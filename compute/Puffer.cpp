@@ -2,6 +2,7 @@
 
 #include "compute/Berechnung.h"
 #include "compute/RandMaske.h"
+#include "compute/Zeilen.h"
 #include "geodata/Datendateien.h"
 #include "geodata/KachelCache.h"
 #include "platform/Arith.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -53,38 +55,53 @@ void BereichBegrenzen() {
     b.LatMax = Begrenzt(b.LatMax, 90.0);
 }
 
+// The heights of row y, pixels -1..W at [-1..W] of the pointer.
+const int16_t* PufferZeile(int32_t y) {
+    return &HoehenPufferZelle(0, y);
+}
+
 // Stage 1: a sea depth becomes the mean of its 3 x 3 block, land and depressions counting as -1.
-int16_t SeeMittel(int32_t x, int32_t y) {
-    const int16_t h = HoehenPufferLesen(x, y);
-    if (!(h > -15000 && h < 0)) return h;
-    int32_t summe = 0;
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-            const int16_t v = HoehenPufferLesen(x + dx, y + dy);
-            summe += v >= 0 || v < -15000 ? -1 : v;
+// o, m, u: the rows above, at and below the pixels, z: the new values of the row.
+void SeeMittel(const int16_t* o, const int16_t* m, const int16_t* u, int16_t* z, int32_t W) {
+    const int16_t* zeilen[3] = {o, m, u};
+    for (int32_t x = 0; x < W; ++x) {
+        const int16_t h = m[x];
+        if (!(h > -15000 && h < 0)) {
+            z[x] = h;
+            continue;
         }
-    return int16_t(Round(summe / 9.0));
+        int32_t summe = 0;
+        for (const int16_t* r : zeilen)
+            for (int32_t dx = -1; dx <= 1; ++dx) {
+                const int16_t v = r[x + dx];
+                summe += v >= 0 || v < -15000 ? -1 : v;
+            }
+        z[x] = int16_t(Round(summe / 9.0));
+    }
 }
 
 // Stage 2: the mean of all nine heights; a coast code counts as its land fraction around sea level,
 // and a negative mean of a block with a depression stays a depression code.
-int16_t HoehenMittel(int32_t x, int32_t y) {
-    bool senke = HoehenPufferLesen(x, y) < -15000;
-    double summe = 0.0;
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) {
-            double v = HoehenPufferLesen(x + dx, y + dy);
-            if (v < -15000.0) {
-                v = v + 15000.0;
-                senke = true;
-            } else if (v >= 10000.0) {
-                v = (v - 15000.0) * 0.0002;
+void HoehenMittel(const int16_t* o, const int16_t* m, const int16_t* u, int16_t* z, int32_t W) {
+    const int16_t* zeilen[3] = {o, m, u};
+    for (int32_t x = 0; x < W; ++x) {
+        bool senke = m[x] < -15000;
+        double summe = 0.0;
+        for (const int16_t* r : zeilen)
+            for (int32_t dx = -1; dx <= 1; ++dx) {
+                double v = r[x + dx];
+                if (v < -15000.0) {
+                    v = v + 15000.0;
+                    senke = true;
+                } else if (v >= 10000.0) {
+                    v = (v - 15000.0) * 0.0002;
+                }
+                summe += v;
             }
-            summe += v;
-        }
-    int64_t mittel = Round(summe / 9.0);
-    if (senke && mittel < 0) mittel = mittel - 15000;
-    return int16_t(mittel);
+        int64_t mittel = Round(summe / 9.0);
+        if (senke && mittel < 0) mittel = mittel - 15000;
+        z[x] = int16_t(mittel);
+    }
 }
 
 // The share of the rows done after row y of H (the last row completes the pass).
@@ -162,30 +179,47 @@ void Glaetten(TBerechnungThread& Thread, const TPixelGraphic& bild, double Fakto
     const int32_t n1 = GlaettStufe1Durchgaenge(Faktor);
     const int32_t n2 = GlaettStufe2Durchgaenge(Faktor);
     const double s = n2 > 0 ? 0.5 : 1.0;
-    // The current and the previous smoothed row: each new value comes from unsmoothed neighbours.
-    std::vector<int16_t> aktuell(static_cast<std::size_t>(W)), vorige(static_cast<std::size_t>(W));
+    // Each new value comes from unsmoothed neighbours: a row's new values wait until the rows beside
+    // it have been computed, then nach writes them back. The rows computed ahead of that are bounded,
+    // and so are the rows of new values waiting.
+    TZeilenArt art;
+    art.ProAuftrag = ZeilenProAuftrag(W, 32768);
+    art.Vorlauf = 4 * ZeilenThreads() * art.ProAuftrag;
+    // A row's slot serves again once the row after it has been handed over.
+    const std::size_t ring = std::size_t(art.Vorlauf) + 2;
+    std::vector<int16_t> neu(ring * std::size_t(W));
+    auto zeileNeu = [&](int32_t y) { return neu.data() + std::size_t(y) % ring * std::size_t(W); };
 
-    // A cancelled map is given up whole, so its smoothing stops after the row: on a large map the
-    // remaining passes would keep the cancel waiting for minutes.
-    auto durchgang = [&](int16_t (*wert)(int32_t, int32_t), auto prozent) {
-        for (int32_t y = 0; y < H; ++y) {
-            if (y < H - 1)
-                for (int32_t x = 0; x < W; ++x)
-                    aktuell[std::size_t(x)] = wert(x, y);
-            if (y > 0)
-                for (int32_t x = 0; x < W; ++x)
-                    HoehenPufferSchreiben(x, y - 1, vorige[std::size_t(x)]);
-            std::swap(aktuell, vorige);
-            FortschrittMelden(Thread, "(Smoothing)", prozent(y));
-            if (Thread.Terminated()) return;
-        }
+    auto durchgang = [&](void (*wert)(const int16_t*, const int16_t*, const int16_t*, int16_t*, int32_t),
+                         auto prozent) {
+        bool fertig = false;
+        ZeilenVerteilen(
+            Thread, 0, H - 1,
+            [&](int32_t y, int32_t) {
+                if (y < H - 1) wert(PufferZeile(y - 1), PufferZeile(y), PufferZeile(y + 1), zeileNeu(y), W);
+            },
+            [&](int32_t y) {
+                if (y > 0)
+                    std::memcpy(&HoehenPufferZelle(0, y - 1), zeileNeu(y - 1),
+                                sizeof(int16_t) * std::size_t(W));
+                FortschrittMelden(Thread, "(Smoothing)", prozent(y));
+                fertig = y == H - 1;
+                return !Thread.Terminated();
+            },
+            art);
+        return fertig || H <= 0;
     };
-    for (int32_t pass = 1; pass <= n1 && !Thread.Terminated(); ++pass)
-        durchgang(SeeMittel,
-                  [&](int32_t y) { return 100.0 * s * (double(pass - 1) / n1 + ZeilenAnteil(y, n1, H)); });
-    for (int32_t pass = 1; pass <= n2 && !Thread.Terminated(); ++pass)
-        durchgang(HoehenMittel,
-                  [&](int32_t y) { return 50.0 + 50.0 * (double(pass - 1) / n2 + ZeilenAnteil(y, n2, H)); });
+    // A cancelled map is given up whole: smoothing ends after the row in which the cancel came, or
+    // before the first pass, instead of keeping a large map's cancel waiting for minutes.
+    bool weiter = !Thread.Terminated();
+    for (int32_t pass = 1; pass <= n1 && weiter; ++pass)
+        weiter = durchgang(SeeMittel, [&](int32_t y) {
+            return 100.0 * s * (double(pass - 1) / n1 + ZeilenAnteil(y, n1, H));
+        });
+    for (int32_t pass = 1; pass <= n2 && weiter; ++pass)
+        weiter = durchgang(HoehenMittel, [&](int32_t y) {
+            return 50.0 + 50.0 * (double(pass - 1) / n2 + ZeilenAnteil(y, n2, H));
+        });
 }
 
 void BereichZuruecksetzen() {

@@ -1,8 +1,8 @@
 #pragma once
-// The work buffers of the terrain passes: per pixel a height code and a vegetation cell, sampled
-// first and coloured, smoothed and shaded afterwards; the decision whether vegetation colours are
-// needed (and the one load of the vegetation grid); the smoothing of the height buffer; and the
-// covered extent GezeichneterBereich that the overlay layers test their objects against.
+// The work buffers of the terrain passes: a height code and a vegetation cell per pixel, sampled
+// first and coloured, smoothed and shaded later. Also here: whether a map needs vegetation colours
+// (the vegetation grid is then read once), smoothing the heights, and GezeichneterBereich, the extent
+// the map covers, against which the overlay layers test their objects.
 //
 // Both buffers hold the pixels -1..W and -1..H (a border of one pixel on every side for the 3 x 3
 // kernels); pixel (x, y) lies at byte (y + 1) * stride + (x + 1) * cell size, computed in 64 bits.
@@ -61,6 +61,11 @@ inline TVegZelle FarbPufferLesen(int32_t x, int32_t y) {
 inline void HoehenPufferSchreiben(int32_t x, int32_t y, int16_t code) {
     *reinterpret_cast<int16_t*>(reinterpret_cast<uint8_t*>(HoehenPuffer) +
                                 PufferIntern::Versatz(x, y, HoehenPufferBreite, sizeof(int16_t))) = code;
+}
+// The height of pixel (x, y) in place; the pixels -1..W of a row follow each other.
+inline int16_t& HoehenPufferZelle(int32_t x, int32_t y) {
+    return *reinterpret_cast<int16_t*>(reinterpret_cast<uint8_t*>(HoehenPuffer) +
+                                       PufferIntern::Versatz(x, y, HoehenPufferBreite, sizeof(int16_t)));
 }
 inline int16_t HoehenPufferLesen(int32_t x, int32_t y) {
     return *reinterpret_cast<const int16_t*>(

@@ -1,7 +1,7 @@
 #pragma once
 // Substitutes for tiles whose archive is missing, built from coarser data: a 2-minute tile from the
-// global grids, a 30-second tile from the tile's own 2-minute archive when that exists and otherwise
-// from the global grids. Terrain substitutes are smoothed, vegetation substitutes are not. They are
+// global grids; a 30-second tile from its 2-minute archive if there is one, else from the global
+// grids. Terrain substitutes are smoothed, vegetation substitutes are not. They are
 // stored like expanded archives (rows reversed for a mirrored tile); nothing records that a tile is a
 // substitute.
 //

@@ -10,17 +10,31 @@
 #include "platform/Datei.h"
 
 #include <cstring>
+#include <memory>
 
-TFeld<TTopoKachelKl, 1, KachelSlots> TopoKachelnKl;
-TFeld<TTopoKachelGr, 1, KachelSlots> TopoKachelnGr;
-TFeld<TVegKachelKl, 1, KachelSlots> VegKachelnKl;
-TFeld<TVegKachelGr, 1, KachelSlots> VegKachelnGr;
-TTopoKachelKl TopoPufferKl;
-TTopoKachelGr TopoPufferGr;
-TVegKachelKl VegPufferKl;
-TVegKachelGr VegPufferGr;
-TFeld<TFeld<TTopoKachelKl, -1, 1>, -1, 1> KlNachbarschaft;
-bool KachelGespiegelt = false;
+TKachelFeld<TTopoKachelKl> TopoKachelnKl;
+TKachelFeld<TTopoKachelGr> TopoKachelnGr;
+TKachelFeld<TVegKachelKl> VegKachelnKl;
+TKachelFeld<TVegKachelGr> VegKachelnGr;
+
+namespace {
+// Allocated by a thread at its first expansion, freed when it ends; not zeroed, since every expansion
+// writes what it reads.
+thread_local std::unique_ptr<TTopoKachelKl> topoPufferKl(new TTopoKachelKl);
+thread_local std::unique_ptr<TTopoKachelGr> topoPufferGr(new TTopoKachelGr);
+thread_local std::unique_ptr<TVegKachelKl> vegPufferKl(new TVegKachelKl);
+thread_local std::unique_ptr<TVegKachelGr> vegPufferGr(new TVegKachelGr);
+thread_local std::unique_ptr<TFeld<TFeld<TTopoKachelKl, -1, 1>, -1, 1>>
+    klNachbarschaft(new TFeld<TFeld<TTopoKachelKl, -1, 1>, -1, 1>);
+} // namespace
+
+thread_local TTopoKachelKl& TopoPufferKl = *topoPufferKl;
+thread_local TTopoKachelGr& TopoPufferGr = *topoPufferGr;
+thread_local TVegKachelKl& VegPufferKl = *vegPufferKl;
+thread_local TVegKachelGr& VegPufferGr = *vegPufferGr;
+thread_local TFeld<TFeld<TTopoKachelKl, -1, 1>, -1, 1>& KlNachbarschaft = *klNachbarschaft;
+thread_local bool KachelGespiegelt = false;
+thread_local bool KachelMeldungenStumm = false;
 
 static void KeineMeldung(const std::string&, int32_t) {}
 TFortschrittMelder GeodatenFortschritt = &KeineMeldung;
@@ -118,7 +132,7 @@ std::string VegArchivName(TKachelAufloesung Aufloesung, int32_t Nummer) {
 }
 
 void SegmentMelden(const std::string& Text) {
-    GeodatenFortschritt(Text, -1);
+    if (!KachelMeldungenStumm) GeodatenFortschritt(Text, -1);
 }
 
 void TopoDekomprimieren(TKachelAufloesung Aufloesung, int32_t Slot, int32_t Spalte, int32_t Zeile,
@@ -199,7 +213,7 @@ void GrKachelAuffuellen(int32_t Nummer, TTopoKachelGr& kachel, bool gespiegelt) 
         for (int x = 1; x <= TTopoKachelGr::Spalten; ++x) {
             int16_t& zelle = kachel(y, x);
             if (zelle != KeineDaten) continue;
-            // The 2-minute cells whose centres surround the 30-second cell's centre.
+            // The four 2-minute cells around the centre of this 30-second cell.
             const double fx = (x - 0.5) / 1200 * 300 + 0.5;
             int32_t xi = TruncInt(fx);
             int32_t x1 = xi + 1;

@@ -32,26 +32,60 @@ using TTopoKachelGr = TRaster<int16_t, 600, 1200>;
 using TVegKachelKl = TRaster<TVegZelle, 150, 300>;
 using TVegKachelGr = TRaster<TVegZelle, 600, 1200>;
 
-// The tile store: one terrain and one vegetation tile per cache slot and resolution.
-extern TFeld<TTopoKachelKl, 1, KachelSlots> TopoKachelnKl;
-extern TFeld<TTopoKachelGr, 1, KachelSlots> TopoKachelnGr;
-extern TFeld<TVegKachelKl, 1, KachelSlots> VegKachelnKl;
-extern TFeld<TVegKachelGr, 1, KachelSlots> VegKachelnGr;
+// The tile store: the tiles an expansion fills, by slot. Slots 1..KachelSlots are tiles of their own,
+// for code that expands into a slot of its choice; slot LadeSlot is the tile that the calling thread
+// is loading for the tile cache (TKachelZiel), so that several threads can expand tiles at once.
+constexpr int32_t LadeSlot = 0;
+template <typename T>
+struct TKachelFeld {
+    T Slots[KachelSlots];
+    // The tile this thread fills through slot LadeSlot; none outside a load of the cache.
+    static T*& Ziel() {
+        thread_local T* ziel = nullptr;
+        return ziel;
+    }
+    T& operator[](int32_t s) {
+        if (s == LadeSlot && Ziel()) return *Ziel();
+        if (s < 1 || s > KachelSlots) throw ERangeError();
+        return Slots[s - 1];
+    }
+};
+extern TKachelFeld<TTopoKachelKl> TopoKachelnKl;
+extern TKachelFeld<TTopoKachelGr> TopoKachelnGr;
+extern TKachelFeld<TVegKachelKl> VegKachelnKl;
+extern TKachelFeld<TVegKachelGr> VegKachelnGr;
 
-// Staging buffers: one expanded member each, in the archive's own row order.
-extern TTopoKachelKl TopoPufferKl;
-extern TTopoKachelGr TopoPufferGr;
-extern TVegKachelKl VegPufferKl;
-extern TVegKachelGr VegPufferGr;
+// Makes slot LadeSlot of this thread the given tile while it lives.
+template <typename T>
+class TKachelZiel {
+public:
+    explicit TKachelZiel(T* kachel) : alt_(TKachelFeld<T>::Ziel()) { TKachelFeld<T>::Ziel() = kachel; }
+    ~TKachelZiel() { TKachelFeld<T>::Ziel() = alt_; }
+    TKachelZiel(const TKachelZiel&) = delete;
+    TKachelZiel& operator=(const TKachelZiel&) = delete;
 
-// The 3 x 3 block of 2-minute terrain tiles around a 30-second tile being filled, [column offset][row
-// offset], in the orientation of the tile being filled: [0][-1] is the tile above it as it is stored.
-extern TFeld<TFeld<TTopoKachelKl, -1, 1>, -1, 1> KlNachbarschaft;
+private:
+    T* alt_;
+};
 
-// Whether the latest KachelNummer reflected its tile over a pole.
-extern bool KachelGespiegelt;
+// The scratch space of an expansion is each thread's own: staging buffers, one expanded member each in
+// the archive's own row order, and the 2-minute terrain tiles of the 3 x 3 neighbourhood of a
+// 30-second tile that is being filled, [column offset][row offset], oriented as that tile is: [0][-1]
+// is the tile above it as it is stored.
+extern thread_local TTopoKachelKl& TopoPufferKl;
+extern thread_local TTopoKachelGr& TopoPufferGr;
+extern thread_local TVegKachelKl& VegPufferKl;
+extern thread_local TVegKachelGr& VegPufferGr;
+extern thread_local TFeld<TFeld<TTopoKachelKl, -1, 1>, -1, 1>& KlNachbarschaft;
 
-// The real tile shown at tile position (Spalte, Zeile) of the map's frame, with the map centre of the
+// Whether the latest KachelNummer of this thread reflected its tile over a pole.
+extern thread_local bool KachelGespiegelt;
+
+// While set, this thread's expansions report no stage text (the tile cache loads on helper threads,
+// and the computation reports for them).
+extern thread_local bool KachelMeldungenStumm;
+
+// Which real tile the map's frame shows at tile position (Spalte, Zeile), given the centre in the
 // computation's settings; sets KachelGespiegelt. Any position gives a tile number 1..1296.
 int32_t KachelNummer(int32_t Spalte, int32_t Zeile);
 
@@ -59,9 +93,9 @@ int32_t KachelNummer(int32_t Spalte, int32_t Zeile);
 std::string TopoArchivName(TKachelAufloesung Aufloesung, int32_t Nummer);
 std::string VegArchivName(TKachelAufloesung Aufloesung, int32_t Nummer);
 
-// Fills the terrain tile of Slot (and its vegetation tile when MitVeg) for the frame position
-// (Spalte, Zeile) from its archive, or builds a substitute when the archive is missing; Nummer receives
-// the real tile number. A damaged archive raises the archive component's failure.
+// Expands the archive of the tile at frame position (Spalte, Zeile) into the terrain tile of Slot, and
+// with MitVeg into its vegetation tile too; a missing archive is replaced by a substitute. Nummer is
+// set to the real tile number. A damaged archive raises the archive component's failure.
 void TopoDekomprimieren(TKachelAufloesung Aufloesung, int32_t Slot, int32_t Spalte, int32_t Zeile,
                         int32_t& Nummer, bool MitVeg);
 // Fills the vegetation tile of Slot for the real tile Nummer, mirrored as the latest KachelNummer says.

@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-TCompLHA Compressor;
+TCompLHA Compressor(128, std::size_t(16) << 20, LhaMaxMitgliedGroesse, std::size_t(1) << 20);
 
 namespace {
 
@@ -367,8 +367,10 @@ std::vector<uint8_t> LhaMitgliedAuspacken(const uint8_t* archiv, std::size_t n, 
     return Auspacken(q, mitglied, archivName, maxGroesse);
 }
 
-TCompLHA::TCompLHA(std::size_t cacheEintraege, std::size_t cacheBytes, std::size_t maxMitgliedGroesse)
-    : maxEintraege_(cacheEintraege), maxBytes_(cacheBytes), maxMitglied_(maxMitgliedGroesse) {}
+TCompLHA::TCompLHA(std::size_t cacheEintraege, std::size_t cacheBytes, std::size_t maxMitgliedGroesse,
+                   std::size_t groessterGehalten)
+    : maxEintraege_(cacheEintraege), maxBytes_(cacheBytes), maxMitglied_(maxMitgliedGroesse),
+      groessterGehalten_(groessterGehalten) {}
 
 void TCompLHA::ExpandToStream(const std::string& ArchiveName, std::vector<uint8_t>& Target,
                               const std::string& MemberName) {
@@ -418,7 +420,7 @@ void TCompLHA::ExpandToStream(const std::string& ArchiveName, std::vector<uint8_
                 ++it;
             }
         }
-        if (maxEintraege_ > 0 && daten->size() <= maxBytes_) {
+        if (maxEintraege_ > 0 && daten->size() <= maxBytes_ && daten->size() <= groessterGehalten_) {
             schluessel.Daten = daten;
             cache_.push_front(std::move(schluessel));
             cacheBytesBelegt_ += daten->size();

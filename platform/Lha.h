@@ -1,6 +1,6 @@
 #pragma once
-// The LHA archive component in place of the class library's TCompLHA: it expands one member of an LHA
-// archive (the terrain and vegetation tiles of the data folder) into memory.
+// Our LHA archive reader (TCompLHA): it expands one member of an LHA archive (the terrain and
+// vegetation tiles of the data folder) into memory.
 //
 // The archive is read header by header: levels 0, 1 and 2, with the file name, directory, header CRC
 // and 64-bit size extended headers; other extended headers are skipped by their size. The member's
@@ -50,14 +50,16 @@ std::vector<uint8_t> LhaMitgliedAuspacken(const uint8_t* archiv, std::size_t n, 
                                           const std::string& archivName,
                                           std::size_t maxGroesse = LhaMaxMitgliedGroesse);
 
-// The component. ExpandToStream keeps the last few members it expanded, so that the per-tile pass,
-// which expands the same 2-minute neighbours for every 30-second tile, decodes each archive once.
-// A cached member is used again only while its file has the same identity, size and modification
-// time. Safe to use from several threads.
+// The component. ExpandToStream keeps the last few members it expanded, so that members that several
+// tiles need (the 2-minute neighbours of the 30-second tiles) are decoded once. A cached member is used
+// again only while its file has the same identity, size and modification time. Members above
+// groessterGehalten are not kept: the tile cache holds the tiles made from them. Safe to use from
+// several threads.
 class TCompLHA {
 public:
     explicit TCompLHA(std::size_t cacheEintraege = 16, std::size_t cacheBytes = std::size_t(48) << 20,
-                      std::size_t maxMitgliedGroesse = LhaMaxMitgliedGroesse);
+                      std::size_t maxMitgliedGroesse = LhaMaxMitgliedGroesse,
+                      std::size_t groessterGehalten = SIZE_MAX);
     TCompLHA(const TCompLHA&) = delete;
     TCompLHA& operator=(const TCompLHA&) = delete;
 
@@ -93,8 +95,9 @@ private:
     const std::size_t maxEintraege_;
     const std::size_t maxBytes_;
     const std::size_t maxMitglied_;
+    const std::size_t groessterGehalten_;
 };
 
-// The program's one archive component (on the main window in the original layout); used by the
-// geodata store on the computation thread.
+// The program's one archive component, used by the geodata store on the threads of the computation:
+// the 2-minute members of a few rows of tiles, no 30-second ones.
 extern TCompLHA Compressor;

@@ -116,6 +116,64 @@ TEST_F(TPufferTest, ProgressOfAOneRowPicture) {
     EXPECT_EQ(Meldungen().back(), "(Smoothing) 100.000");
 }
 
+// Smoothing split over threads: the same heights as on one thread, for both stages and every kind of
+// code (depressions, coasts, land, sea).
+TEST_F(TPufferTest, SmoothingOnSevenThreadsAsOnOne) {
+    TPixelGraphic bild(257, 123);
+    auto hoehe = [](int x, int y) -> int16_t {
+        const uint32_t v = uint32_t(x + 7) * 2654435761u ^ uint32_t(y + 3) * 40503u;
+        switch (v % 5) {
+        case 0:
+            return int16_t(-15000 - int(v % 400));
+        case 1:
+            return int16_t(10000 + int(v % 10000));
+        case 2:
+            return int16_t(v % 3000);
+        default:
+            return int16_t(-int(v % 6000));
+        }
+    };
+    std::vector<int16_t> ergebnis[2];
+    std::vector<std::string> meldungen[2];
+    for (int i = 0; i < 2; ++i) {
+        BerechnungsKerne = i == 0 ? 1 : 7;
+        Fuellen(bild, hoehe);
+        Meldungen().clear();
+        FortschrittMeldungenZuruecksetzen();
+        Glaetten(thread, bild, 100); // five passes of stage 1, eight of stage 2
+        for (int y = -1; y <= bild.Height(); ++y)
+            for (int x = -1; x <= bild.Width(); ++x)
+                ergebnis[i].push_back(HoehenPufferLesen(x, y));
+        meldungen[i] = Meldungen();
+    }
+    EXPECT_TRUE(ergebnis[0] == ergebnis[1]);
+    EXPECT_EQ(meldungen[0], meldungen[1]);
+    EXPECT_EQ(meldungen[1].back(), "(Smoothing) 100.000");
+}
+
+// The terminate request stops smoothing at the next row: no further report, and no row written back,
+// since a row's new heights wait for the row after it.
+TEST_F(TPufferTest, SmoothingStopsAtTheTerminateRequest) {
+    TPixelGraphic bild(300, 400);
+    auto hoehe = [](int x, int y) -> int16_t { return int16_t((x * 37 + y * 11) % 700 - 600); };
+    Fuellen(bild, hoehe);
+    for (int32_t kerne : {1, 7}) {
+        TBerechnungThread t{true};
+        FortschrittBeobachter = [&t](const std::string& text, double prozent) {
+            Meldungen().push_back(text + " " + std::to_string(prozent));
+            t.Terminate();
+        };
+        BerechnungsKerne = kerne;
+        Meldungen().clear();
+        FortschrittMeldungenZuruecksetzen();
+        Glaetten(t, bild, 100);
+        EXPECT_EQ(Meldungen().size(), 1u) << kerne;
+        for (int y = -1; y <= 400; ++y)
+            for (int x = -1; x <= 300; ++x)
+                ASSERT_EQ(HoehenPufferLesen(x, y), hoehe(x, y)) << x << " " << y;
+    }
+}
+
 TEST_F(TPufferTest, BuffersStartZeroedWithSixtyFourBitOffsets) {
     TPixelGraphic bild(7, 5);
     FarbPufferNoetig = true;

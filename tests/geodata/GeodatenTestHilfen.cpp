@@ -67,8 +67,6 @@ void GeodatenZuruecksetzen() {
     std::memset(&VegKachelnKl, 0, sizeof(VegKachelnKl));
     std::memset(&VegKachelnGr, 0, sizeof(VegKachelnGr));
     KachelCacheLeeren();
-    KachelCacheAktuell[kaKl] = 1;
-    KachelCacheAktuell[kaGr] = 1;
     FarbPufferNoetig = false;
     VegFeldGeladen = false;
     KachelGespiegelt = false;

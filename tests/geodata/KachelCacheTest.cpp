@@ -3,8 +3,11 @@
 #include "geodata/Datendateien.h"
 #include "platform/Lha.h"
 
+#include <atomic>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -16,17 +19,6 @@ void GitterNachKachel() {
             TopoFeld(r, c).Hoehe = int16_t(int((r - 1) / 37.5) * 36 + (c - 1) / 75 + 1);
 }
 
-int16_t InnenWert(int32_t slot) {
-    return TopoKachelnKl[slot](75, 150);
-}
-
-int32_t Belegt() {
-    int32_t n = 0;
-    for (const TKachelSlot& s : KachelCache[kaKl])
-        if (s.Spalte != 0 || s.Zeile != 0) ++n;
-    return n;
-}
-
 // Cells of 2-minute archives that tell tile, row and column apart.
 int16_t Kodiert(int32_t n, int y, int x) {
     return int16_t((n % 7) * 4000 + y * 20 + x % 20);
@@ -35,190 +27,266 @@ void KodierteKachel(const TDatenOrdner& d, int32_t n) {
     d.TopoKachel(kaKl, n, [n](int y, int x) { return Kodiert(n, y, x); });
 }
 
-TEST(KachelCache, SlotsAreFilledInTurnAndTheNextOneIsGivenUp) {
+// The cache's own settings, and the clock between passes, as a test leaves them.
+struct TKachelCacheTest : ::testing::Test {
+    std::size_t behalten = KachelCacheBehalten;
+    void SetUp() override { KachelZeitBeginnen(100); }
+    void TearDown() override {
+        KachelCacheBehalten = behalten;
+        KachelCacheGrenzeSetzen(std::size_t(1) << 30);
+        KachelZeitEnde();
+        KachelCacheLeeren();
+        FarbPufferNoetig = false;
+    }
+};
+
+TEST_F(TKachelCacheTest, ATileIsExpandedOnceAndFoundAgain) {
     TDatenOrdner d;
     GitterNachKachel();
-    for (int32_t i = 1; i <= 10; ++i) {
-        KachelHolen(kaKl, i, 1);
-        const int32_t slot = i <= 9 ? i : 1;
-        EXPECT_EQ(KachelCacheAktuell[kaKl], slot) << i;
-        const TKachelSlot& s = KachelCache[kaKl][slot];
-        EXPECT_EQ(s.Spalte, i);
-        EXPECT_EQ(s.Zeile, 1);
-        EXPECT_EQ(s.Nummer, i);
-        EXPECT_EQ(InnenWert(slot), i);
-        // The slot after it is free; from the ninth load on the cache holds eight tiles.
-        const TKachelSlot& naechster = KachelCache[kaKl][slot % 9 + 1];
-        EXPECT_EQ(naechster.Spalte, 0);
-        EXPECT_EQ(naechster.Nummer, 0);
-        EXPECT_EQ(Belegt(), std::min(i, 8));
-        EXPECT_EQ(HoeheInKachel(kaKl, 75, 150), i);
+    KachelZeitBeginnen(10);
+    TKachelLeser l;
+    for (int32_t i = 1; i <= 12; ++i) {
+        l.Holen(kaKl, i, 1);
+        EXPECT_EQ(l.HoeheInKachel(kaKl, 75, 150), i);
     }
-
-    // A cached tile is found again without being rebuilt: only the current slot changes.
+    EXPECT_EQ(KachelStatistik().Ladungen, 12u);
+    // Found again without being rebuilt: a changed grid does not show.
     for (int r = 1; r <= TopoZeilen; ++r)
         for (int c = 1; c <= TopoSpalten; ++c)
             TopoFeld(r, c).Hoehe = -7;
-    KachelHolen(kaKl, 5, 1);
-    EXPECT_EQ(KachelCacheAktuell[kaKl], 5);
-    EXPECT_EQ(InnenWert(5), 5);
-    EXPECT_EQ(Belegt(), 8);
-    EXPECT_EQ(KachelCache[kaKl][2].Spalte, 0);
+    l.Loslassen();
+    TKachelLeser anderer;
+    for (int32_t i = 12; i >= 1; --i) {
+        anderer.Holen(kaKl, i, 1);
+        EXPECT_EQ(anderer.HoeheInKachel(kaKl, 75, 150), i);
+    }
+    const TKachelStatistik st = KachelStatistik();
+    EXPECT_EQ(st.Ladungen, 12u);
+    EXPECT_EQ(st.Wiederholungen, 0u);
+    EXPECT_EQ(st.Bytes, 12u * 90000u);
 }
 
-TEST(KachelCache, AnotherMapCentreLoadsThePositionAgain) {
+TEST_F(TKachelCacheTest, TilesAreKeptByTheRealTileBehindThePosition) {
     TDatenOrdner d;
     GitterNachKachel();
-    KachelHolen(kaKl, 3, 3);
-    EXPECT_EQ(InnenWert(1), 75);
+    TKachelLeser l;
+    l.Holen(kaKl, 3, 3);
+    EXPECT_EQ(l.HoeheInKachel(kaKl, 75, 150), 75);
+    // Another centre: the same frame position shows another tile.
     ZentrumSetzen(10, 0);
-    KachelHolen(kaKl, 3, 3);
-    EXPECT_EQ(KachelCacheAktuell[kaKl], 2);
-    EXPECT_EQ(KachelCache[kaKl][2].Nummer, 76);
-    EXPECT_EQ(InnenWert(2), 76);
-    EXPECT_EQ(KachelCache[kaKl][1].Nummer, 75); // still cached for the old centre
-    ZentrumSetzen(0, 0);
-    KachelHolen(kaKl, 3, 3);
-    EXPECT_EQ(KachelCacheAktuell[kaKl], 1);
+    l.Loslassen();
+    l.Holen(kaKl, 3, 3);
+    EXPECT_EQ(l.HoeheInKachel(kaKl, 75, 150), 76);
+    // And the tile of the old centre is found at the position that shows it now.
+    l.Holen(kaKl, 2, 3);
+    EXPECT_EQ(l.HoeheInKachel(kaKl, 75, 150), 75);
+    EXPECT_EQ(KachelStatistik().Ladungen, 2u);
 }
 
-TEST(KachelCache, VegetationTilesAreLoadedWhenTheMapNeedsThem) {
+TEST_F(TKachelCacheTest, VegetationIsLoadedWhenAMapNeedsIt) {
     TDatenOrdner d;
     GitterNachKachel();
     for (int r = 1; r <= TopoZeilen; ++r)
         for (int c = 1; c <= TopoSpalten; ++c)
             VegFeld(r, c) = TVegZelle{{10, 20, 30}, {40, 50, 60}};
+    TKachelLeser l;
+    l.Holen(kaKl, 3, 3);
+    l.HoeheInKachel(kaKl, 1, 1);
+    EXPECT_EQ(l.Letzte().Kachel->Veg, nullptr);
+    EXPECT_EQ(l.LetzteVeg().Vegetation.R, 0);
 
-    KachelHolen(kaKl, 3, 3);
-    EXPECT_FALSE(KachelCache[kaKl][1].VegGeladen);
-    EXPECT_EQ(VegKachelnKl[1](1, 1).Vegetation.R, 0);
-
-    // A map with vegetation colours does not use the tile cached without them.
+    // A map with vegetation colours does not use the tile without them: its vegetation is loaded.
     FarbPufferNoetig = true;
-    KachelHolen(kaKl, 3, 3);
-    EXPECT_EQ(KachelCacheAktuell[kaKl], 2);
-    EXPECT_TRUE(KachelCache[kaKl][2].VegGeladen);
-    EXPECT_EQ(VegKachelnKl[2](1, 1).Vegetation.R, 10);
-    EXPECT_EQ(VegKachelnKl[2](150, 300).Satellit.B, 60);
-
-    // Without them again both slots match: the higher one is used.
+    l.Loslassen();
+    l.Holen(kaKl, 3, 3);
+    EXPECT_EQ(l.HoeheInKachel(kaKl, 75, 150), 75);
+    EXPECT_EQ(l.LetzteVeg().Satellit.B, 60);
+    EXPECT_EQ(KachelStatistik().Bytes, 90000u + 270000u);
+    // Without them again the tile with vegetation serves, and no vegetation is read.
     FarbPufferNoetig = false;
-    KachelHolen(kaKl, 3, 3);
-    EXPECT_EQ(KachelCacheAktuell[kaKl], 2);
+    l.Loslassen();
+    l.Holen(kaKl, 3, 3);
+    l.HoeheInKachel(kaKl, 1, 1);
+    EXPECT_EQ(l.LetzteVeg().Vegetation.R, 0);
+    EXPECT_EQ(KachelStatistik().Ladungen, 2u);
 }
 
-TEST(KachelCache, FailedLoadLeavesAFreeSlotWithoutVegetation) {
+TEST_F(TKachelCacheTest, AFailedLoadLeavesNoTile) {
     TDatenOrdner d;
-    for (int r = 1; r <= TopoZeilen; ++r)
-        for (int c = 1; c <= TopoSpalten; ++c)
-            VegFeld(r, c) = TVegZelle{{10, 20, 30}, {40, 50, 60}};
-    std::memset(&VegKachelnKl[1], 0xAA, sizeof(VegKachelnKl[1]));
-    FarbPufferNoetig = true;
     d.Schreiben("Topo/TopoKl75.cpr", {'d', 'a', 'm', 'a', 'g', 'e', 'd'});
-    EXPECT_THROW(KachelHolen(kaKl, 3, 3), ELhaFehler);
-    const TKachelSlot& s = KachelCache[kaKl][1];
-    EXPECT_EQ(s.Spalte, 0);
-    EXPECT_EQ(s.Zeile, 0);
-    EXPECT_FALSE(s.VegGeladen);
+    TKachelLeser l;
+    l.Holen(kaKl, 3, 3);
+    EXPECT_THROW(l.HoeheInKachel(kaKl, 2, 3), ELhaFehler);
+    EXPECT_EQ(KachelStatistik().Bytes, 0u);
+    // Ahead of need the failure is left to the row that reads the tile.
+    EXPECT_NO_THROW(KachelVorladen(kaKl, 3, 3, 0));
+    EXPECT_EQ(KachelStatistik().Bytes, 0u);
 
-    // Once the archive is mended the tile loads, with its vegetation.
+    // Once the archive is mended the tile loads.
     KodierteKachel(d, 75);
-    KachelHolen(kaKl, 3, 3);
-    EXPECT_EQ(KachelCacheAktuell[kaKl], 1);
-    EXPECT_TRUE(s.VegGeladen);
-    EXPECT_EQ(HoeheInKachel(kaKl, 2, 3), Kodiert(75, 2, 3));
-    EXPECT_EQ(VegKachelnKl[1](1, 1).Vegetation.R, 10);
-    EXPECT_EQ(VegKachelnKl[1](150, 300).Satellit.B, 60);
+    Compressor.CacheLeeren();
+    EXPECT_EQ(l.HoeheInKachel(kaKl, 2, 3), Kodiert(75, 2, 3));
 }
 
-TEST(KachelCache, HoeheInKachelRecordsTheCellAndStaysInTheTile) {
+TEST_F(TKachelCacheTest, HoeheInKachelRecordsTheCellAndStaysInTheTile) {
     TDatenOrdner d;
     KodierteKachel(d, 40);
-    KachelHolen(kaKl, 4, 2);
-    EXPECT_EQ(HoeheInKachel(kaKl, 7, 9), Kodiert(40, 7, 9));
-    EXPECT_EQ(LetzteKachelZelle.x, 9);
-    EXPECT_EQ(LetzteKachelZelle.y, 7);
-    EXPECT_EQ(LetzteKachelZelle.Slot, 1);
-    EXPECT_EQ(HoeheInKachel(kaKl, 0, 301), Kodiert(40, 1, 300));
-    EXPECT_EQ(HoeheInKachel(kaKl, INT32_MAX, INT32_MIN), Kodiert(40, 150, 1));
-    EXPECT_EQ(LetzteKachelZelle.x, 1);
-    EXPECT_EQ(LetzteKachelZelle.y, 150);
+    TKachelLeser l;
+    l.Holen(kaKl, 4, 2);
+    EXPECT_EQ(l.HoeheInKachel(kaKl, 7, 9), Kodiert(40, 7, 9));
+    EXPECT_EQ(l.Letzte().x, 9);
+    EXPECT_EQ(l.Letzte().y, 7);
+    EXPECT_EQ(l.HoeheInKachel(kaKl, 0, 301), Kodiert(40, 1, 300));
+    EXPECT_EQ(l.HoeheInKachel(kaKl, INT32_MAX, INT32_MIN), Kodiert(40, 150, 1));
+    EXPECT_EQ(l.Letzte().x, 1);
+    EXPECT_EQ(l.Letzte().y, 150);
 }
 
-TEST(KachelCache, NachbarHoeheAcrossTheDateLine) {
+TEST_F(TKachelCacheTest, NachbarHoeheAcrossTheDateLine) {
     TDatenOrdner d;
     KodierteKachel(d, 4 * 36 + 1);
     KodierteKachel(d, 4 * 36 + 36);
     KodierteKachel(d, 4 * 36 + 34);
-    KachelHolen(kaKl, 1, 5);
-    EXPECT_EQ(NachbarHoehe(kaKl, 10, 5, false), Kodiert(145, 10, 5)); // inside: the current tile
-    EXPECT_EQ(NachbarHoehe(kaKl, 10, 0, false), Kodiert(180, 10, 300));
-    EXPECT_EQ(KachelCacheAktuell[kaKl], 1);
-    EXPECT_EQ(LetzteKachelZelle.x, 300);
-    EXPECT_EQ(LetzteKachelZelle.Slot, 2);
-    EXPECT_EQ(KachelCache[kaKl][2].Spalte, 36);
-    KachelHolen(kaKl, 36, 5);
-    EXPECT_EQ(KachelCacheAktuell[kaKl], 2);
-    EXPECT_EQ(NachbarHoehe(kaKl, 150, 301, false), Kodiert(145, 150, 1));
-    EXPECT_EQ(NachbarHoehe(kaKl, 3, -599, false), Kodiert(178, 3, 1)); // two tiles west
+    TKachelLeser l;
+    l.Holen(kaKl, 1, 5);
+    EXPECT_EQ(l.NachbarHoehe(kaKl, 10, 5, false), Kodiert(145, 10, 5)); // inside: the current tile
+    EXPECT_EQ(l.NachbarHoehe(kaKl, 10, 0, false), Kodiert(180, 10, 300));
+    EXPECT_EQ(l.Letzte().x, 300);
+    // The current tile stays current.
+    EXPECT_EQ(l.HoeheInKachel(kaKl, 10, 5), Kodiert(145, 10, 5));
+    l.Holen(kaKl, 36, 5);
+    EXPECT_EQ(l.NachbarHoehe(kaKl, 150, 301, false), Kodiert(145, 150, 1));
+    EXPECT_EQ(l.NachbarHoehe(kaKl, 3, -599, false), Kodiert(178, 3, 1)); // two tiles west
 }
 
-TEST(KachelCache, NachbarHoeheAtThePoles) {
+TEST_F(TKachelCacheTest, NachbarHoeheAtThePoles) {
     TDatenOrdner d;
     for (int32_t n : {3, 21, 35 * 36 + 3, 35 * 36 + 21})
         KodierteKachel(d, n);
-    KachelHolen(kaKl, 3, 1);
+    TKachelLeser l;
+    l.Holen(kaKl, 3, 1);
     // Without crossing the poles the row is clamped to the tile's own first row.
-    EXPECT_EQ(NachbarHoehe(kaKl, 0, 10, false), Kodiert(3, 1, 10));
-    EXPECT_EQ(NachbarHoehe(kaKl, -500, 10, false), Kodiert(3, 1, 10));
-    EXPECT_EQ(Belegt(), 1);
+    EXPECT_EQ(l.NachbarHoehe(kaKl, 0, 10, false), Kodiert(3, 1, 10));
+    EXPECT_EQ(l.NachbarHoehe(kaKl, -500, 10, false), Kodiert(3, 1, 10));
+    EXPECT_EQ(KachelStatistik().Ladungen, 1u);
     // Across the North Pole: the tile on the opposite meridian, upside down, so the row above this
     // tile's first row is that tile's northernmost row.
-    EXPECT_EQ(NachbarHoehe(kaKl, 0, 10, true), Kodiert(21, 1, 10));
-    EXPECT_EQ(NachbarHoehe(kaKl, -1, 10, true), Kodiert(21, 2, 10));
-    const TKachelSlot& n = KachelCache[kaKl][LetzteKachelZelle.Slot];
-    EXPECT_EQ(n.Spalte, 3);
-    EXPECT_EQ(n.Zeile, 36);
-    EXPECT_EQ(n.Nummer, 21);
-    EXPECT_TRUE(n.Gespiegelt);
+    EXPECT_EQ(l.NachbarHoehe(kaKl, 0, 10, true), Kodiert(21, 1, 10));
+    EXPECT_EQ(l.NachbarHoehe(kaKl, -1, 10, true), Kodiert(21, 2, 10));
+    EXPECT_EQ(l.Letzte().y, 149);
 
     // Across the South Pole likewise.
-    KachelHolen(kaKl, 3, 36);
-    EXPECT_EQ(NachbarHoehe(kaKl, 151, 10, false), Kodiert(35 * 36 + 3, 150, 10));
-    EXPECT_EQ(NachbarHoehe(kaKl, 151, 10, true), Kodiert(35 * 36 + 21, 150, 10));
-    EXPECT_EQ(NachbarHoehe(kaKl, 152, 300, true), Kodiert(35 * 36 + 21, 149, 300));
+    l.Holen(kaKl, 3, 36);
+    EXPECT_EQ(l.NachbarHoehe(kaKl, 151, 10, false), Kodiert(35 * 36 + 3, 150, 10));
+    EXPECT_EQ(l.NachbarHoehe(kaKl, 151, 10, true), Kodiert(35 * 36 + 21, 150, 10));
+    EXPECT_EQ(l.NachbarHoehe(kaKl, 152, 300, true), Kodiert(35 * 36 + 21, 149, 300));
 }
 
-TEST(KachelCache, NeighbourLoadKeepsTheCurrentSlot) {
-    TDatenOrdner d;
-    GitterNachKachel();
-    for (int32_t i = 1; i <= 9; ++i)
-        KachelHolen(kaKl, 10 + i, 10);
-    // Slot 1 was given up by the ninth load; the current slot becomes the one after it.
-    KachelHolen(kaKl, 12, 10);
-    ASSERT_EQ(KachelCacheAktuell[kaKl], 2);
-    ASSERT_EQ(KachelCache[kaKl][1].Spalte, 0);
-    EXPECT_EQ(NachbarHoehe(kaKl, 75, 450, false), 9 * 36 + 13); // the tile east of 12, already in slot 3
-    EXPECT_EQ(LetzteKachelZelle.Slot, 3);
-    EXPECT_EQ(NachbarHoehe(kaKl, 75 + 150, 150, false), 10 * 36 + 12); // south: loaded into slot 1
-    EXPECT_EQ(LetzteKachelZelle.Slot, 1);
-    EXPECT_EQ(KachelCacheAktuell[kaKl], 2);
-    EXPECT_EQ(KachelCache[kaKl][2].Spalte, 12); // the current slot is kept,
-    EXPECT_EQ(KachelCache[kaKl][3].Spalte, 0);  // the one after it given up
-}
-
-TEST(KachelCache, CachedTilesKeepTheirOrientationApart) {
+TEST_F(TKachelCacheTest, CachedTilesKeepTheirOrientationApart) {
     TDatenOrdner d;
     KodierteKachel(d, 21);
+    TKachelLeser l;
     // Centre 0/0: the row above frame row 1 is tile 21 over the North Pole, upside down.
-    KachelHolen(kaKl, 3, 1);
-    EXPECT_EQ(NachbarHoehe(kaKl, 0, 10, true), Kodiert(21, 1, 10));
+    l.Holen(kaKl, 3, 1);
+    EXPECT_EQ(l.NachbarHoehe(kaKl, 0, 10, true), Kodiert(21, 1, 10));
     // Centre 180/5: the same frame position above frame row 1 is tile 21 again, now upright.
     ZentrumSetzen(180, 5);
-    KachelHolen(kaKl, 3, 1);
-    EXPECT_EQ(KachelCache[kaKl][KachelCacheAktuell[kaKl]].Nummer, 57);
-    EXPECT_EQ(NachbarHoehe(kaKl, 0, 10, true), Kodiert(21, 150, 10));
-    EXPECT_FALSE(KachelCache[kaKl][LetzteKachelZelle.Slot].Gespiegelt);
+    l.Loslassen();
+    l.Holen(kaKl, 3, 1);
+    EXPECT_EQ(l.NachbarHoehe(kaKl, 0, 10, true), Kodiert(21, 150, 10));
+    EXPECT_EQ(KachelStatistik().Ladungen, 2u);
+}
+
+// How long tiles stay: while recent rows use them, and beyond that only within what the cache keeps.
+TEST_F(TKachelCacheTest, TilesNoRecentRowUsedGoFirst) {
+    TDatenOrdner d;
+    GitterNachKachel();
+    KachelCacheBehalten = 3 * 90000;
+    const int64_t start = KachelZeitBeginnen(100);
+    TKachelLeser l;
+    // Row 0 uses tiles 1..5 of the first tile row: all of them stay while the row is being worked on,
+    // beyond what the cache keeps.
+    l.ZeitSetzen(start);
+    for (int32_t i = 1; i <= 5; ++i) {
+        l.Holen(kaKl, i, 1);
+        l.HoeheInKachel(kaKl, 1, 1);
+    }
+    l.Loslassen();
+    EXPECT_EQ(KachelStatistik().Bytes, 5u * 90000u);
+    // Row 50 uses tile 6 and, again, tile 5; rows 0..49 are finished.
+    KachelZeitFertig(start + 50);
+    l.ZeitSetzen(start + 50);
+    l.Holen(kaKl, 5, 1);
+    l.HoeheInKachel(kaKl, 1, 1);
+    l.Holen(kaKl, 6, 1);
+    l.HoeheInKachel(kaKl, 1, 1);
+    l.Loslassen();
+    // Tiles 1..4 were used last by a finished row: three of them go, the oldest first.
+    TKachelStatistik st = KachelStatistik();
+    EXPECT_EQ(st.Bytes, 3u * 90000u);
+    EXPECT_EQ(st.Spitze, 6u * 90000u);
+    EXPECT_EQ(st.Ladungen, 6u);
+    // What is left is what was used last: tile 1 is expanded again, tile 4 is not.
+    l.ZeitSetzen(start + 51);
+    l.Holen(kaKl, 4, 1);
+    l.HoeheInKachel(kaKl, 1, 1);
+    EXPECT_EQ(KachelStatistik().Ladungen, 6u);
+    l.Holen(kaKl, 1, 1);
+    l.HoeheInKachel(kaKl, 1, 1);
+    st = KachelStatistik();
+    EXPECT_EQ(st.Ladungen, 7u);
+    EXPECT_EQ(st.Wiederholungen, 1u);
+    l.Loslassen();
+
+    // Once the pass has ended, all of its tiles count as unused, and only what the cache keeps stays.
+    KachelZeitEnde();
+    EXPECT_EQ(KachelStatistik().Bytes, 3u * 90000u);
+}
+
+TEST_F(TKachelCacheTest, TilesInUseGoOnlyBeyondTheLimit) {
+    TDatenOrdner d;
+    GitterNachKachel();
+    KachelCacheBehalten = 0;
+    KachelCacheGrenzeSetzen(2 * 90000);
+    const int64_t start = KachelZeitBeginnen(10);
+    TKachelLeser l;
+    l.ZeitSetzen(start);
+    for (int32_t i = 1; i <= 4; ++i) {
+        l.Holen(kaKl, i, 2);
+        // A tile that the cache gave up stays readable for the thread that holds it.
+        EXPECT_EQ(l.HoeheInKachel(kaKl, 75, 150), 36 + i);
+    }
+    EXPECT_EQ(KachelStatistik().Bytes, 2u * 90000u);
+    l.Holen(kaKl, 1, 2);
+    EXPECT_EQ(l.HoeheInKachel(kaKl, 75, 150), 37);
+    EXPECT_EQ(KachelStatistik().Ladungen, 4u);
+    l.Loslassen();
+}
+
+// Threads that need the same tile at once: one expands it, the others wait for it.
+TEST_F(TKachelCacheTest, ManyThreadsOneExpansion) {
+    TDatenOrdner d;
+    GitterNachKachel();
+    KachelZeitBeginnen(10);
+    std::atomic<int> falsch{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&falsch, t] {
+            TKachelLeser l;
+            for (int32_t i = 1; i <= 36; ++i) {
+                const int32_t spalte = (i + t * 5) % 36 + 1;
+                if (t % 2) KachelVorladen(kaGr, spalte, 7, 0);
+                l.Holen(kaGr, spalte, 7);
+                if (l.HoeheInKachel(kaGr, 300, 600) != 6 * 36 + spalte) ++falsch;
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(falsch.load(), 0);
+    const TKachelStatistik st = KachelStatistik();
+    EXPECT_EQ(st.Ladungen, 36u);
+    EXPECT_EQ(st.GrLadungen, 36u);
+    EXPECT_EQ(st.Wiederholungen, 0u);
 }
 
 } // namespace

@@ -174,10 +174,11 @@ TEST(KachelErsatz, SubstitutesDoNotDependOnTheCacheOrTheThread) {
     }
     std::vector<std::unique_ptr<TTopoKachelKl>> parallel;
     std::vector<std::thread> faeden;
-    for (int i = 0; i < 4; ++i) {
+    // Every tile is made before the first thread starts, so that no thread reads the list while it grows.
+    for (int i = 0; i < 4; ++i)
         parallel.push_back(std::make_unique<TTopoKachelKl>());
+    for (int i = 0; i < 4; ++i)
         faeden.emplace_back([&, i] { TopoKlErsatzBauen(500, *parallel[std::size_t(i)], false); });
-    }
     for (auto& f : faeden)
         f.join();
     for (const auto& p : parallel)

@@ -465,6 +465,11 @@ TEST(TCompLHACache, GivesUpTheLeastRecentlyUsedMember) {
     winzig.ExpandToStream(pfade[0], strom, "");
     winzig.ExpandToStream(pfade[0], strom, "");
     EXPECT_EQ(winzig.Dekodierungen(), 2u);
+    // nor is a member above the largest kept, however much room there is
+    TCompLHA auswahl(8, 1 << 20, LhaMaxMitgliedGroesse, 999);
+    auswahl.ExpandToStream(pfade[0], strom, "");
+    auswahl.ExpandToStream(pfade[0], strom, "");
+    EXPECT_EQ(auswahl.Dekodierungen(), 2u);
 }
 
 TEST(TCompLHACache, ServesSeveralThreadsAtOnce) {
