@@ -71,24 +71,11 @@ TPoint Ganz(const TDPunkt& p) {
     return TPoint{TruncInt(p.X), TruncInt(p.Y)};
 }
 
-// The part of the segment a-b inside the band (Liang-Barsky); false when none is.
+// The part of the segment a-b inside the band; false when none is.
 bool StreckeSchneiden(TDPunkt& a, TDPunkt& b, const TSchutzRahmen& r) {
+    double t0, t1;
+    if (!StreckeImRechteck(a, b, r.XMin, r.YMin, r.XMax, r.YMax, t0, t1)) return false;
     const double dx = b.X - a.X, dy = b.Y - a.Y;
-    double t0 = 0, t1 = 1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.X - r.XMin, r.XMax - a.X, a.Y - r.YMin, r.YMax - a.Y};
-    for (int k = 0; k < 4; ++k) {
-        if (p[k] == 0) {
-            if (q[k] < 0) return false;
-            continue;
-        }
-        const double t = q[k] / p[k];
-        if (p[k] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1) return false;
-    }
     const TDPunkt a0 = a;
     if (t0 > 0) a = TDPunkt{a0.X + t0 * dx, a0.Y + t0 * dy};
     if (t1 < 1) b = TDPunkt{a0.X + t1 * dx, a0.Y + t1 * dy};

@@ -3,6 +3,7 @@
 // and EIntOverflow, ERangeError or EInvalidOp where plain C++ would have undefined behaviour.
 #include "platform/Fehler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -84,4 +85,27 @@ inline T Mod(T a, T b) {
     if (b == 0) throw EZeroDivide();
     if (b == -1) return 0;
     return a % b;
+}
+
+// The part t0..t1 (0 <= t0 <= t1 <= 1) of the segment a-b that lies inside the rectangle
+// xmin..xmax, ymin..ymax (Liang and Barsky); false when none does. P has double members X and Y.
+template <class P>
+bool StreckeImRechteck(const P& a, const P& b, double xmin, double ymin, double xmax, double ymax, double& t0,
+                       double& t1) {
+    t0 = 0, t1 = 1;
+    const double dx = b.X - a.X, dy = b.Y - a.Y;
+    const double p[4] = {-dx, dx, -dy, dy}, q[4] = {a.X - xmin, xmax - a.X, a.Y - ymin, ymax - a.Y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    return true;
 }

@@ -519,23 +519,9 @@ std::vector<double> Strichmuster(const TStift& s, double breite, double einheit,
     return m;
 }
 
-// The part t0..t1 of the segment a-b inside the rectangle (Liang and Barsky); false when none.
+// The part t0..t1 of the segment a-b inside the rectangle r (left, top, right, bottom).
 bool Innerhalb(TPunktD a, TPunktD b, const double r[4], double& t0, double& t1) {
-    t0 = 0, t1 = 1;
-    const double dx = b.X - a.X, dy = b.Y - a.Y;
-    const double p[4] = {-dx, dx, -dy, dy}, q[4] = {a.X - r[0], r[2] - a.X, a.Y - r[1], r[3] - a.Y};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-    }
-    return t0 <= t1;
+    return StreckeImRechteck(a, b, r[0], r[1], r[2], r[3], t0, t1);
 }
 
 // Cuts a line into its dashes; only the dashes that reach into the rectangle are made (the pattern
