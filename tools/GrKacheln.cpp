@@ -14,7 +14,6 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
-#include <thread>
 
 static_assert(std::endian::native == std::endian::little, "the tile members are little-endian images");
 
@@ -316,17 +315,13 @@ int GrKachelnSchreiben(const TGitter<int16_t>& klRoh, const TGitter<int16_t>& kl
         if (r < KachelZeilen) unten = FeinmaskeZeile(cache, r + 1);
         const TGitter<uint8_t> fein =
             FeinmaskeMitRand(r > 1 ? &oben : nullptr, zeile, r < KachelZeilen ? &unten : nullptr);
-        std::atomic<int> naechste{0};
-        const int kerne = int(std::max(1u, std::thread::hardware_concurrency()));
-        ParallelZeilen(std::min(kerne, int(KachelSpalten)), [&](int, int) {
-            for (int c; (c = naechste++) < KachelSpalten;) {
-                const int n = (r - 1) * KachelSpalten + c + 1;
-                const std::vector<int16_t> zellen = GrKachelBauen(q, fein, n);
-                if (std::any_of(zellen.begin(), zellen.end(), [](int16_t z) { return IstLandwert(z); }))
-                    ++mitLand;
-                LhaArchivSchreiben(TopoArchivName(kaGr, n), reinterpret_cast<const uint8_t*>(zellen.data()),
-                                   GrKachelBytes, optionen);
-            }
+        ParallelJe(0, KachelSpalten, [&](int c) {
+            const int n = (r - 1) * KachelSpalten + c + 1;
+            const std::vector<int16_t> zellen = GrKachelBauen(q, fein, n);
+            if (std::any_of(zellen.begin(), zellen.end(), [](int16_t z) { return IstLandwert(z); }))
+                ++mitLand;
+            LhaArchivSchreiben(TopoArchivName(kaGr, n), reinterpret_cast<const uint8_t*>(zellen.data()),
+                               GrKachelBytes, optionen);
         });
         if (melden) melden(r);
         oben = std::move(zeile);

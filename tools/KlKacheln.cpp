@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
-#include <thread>
 
 static_assert(std::endian::native == std::endian::little, "the tile members are little-endian images");
 
@@ -21,17 +20,11 @@ int KlKachelnSchreiben(const TGitter<int16_t>& kl, const std::string& data) {
     std::atomic<int> mitLand{0};
     TLhaSchreibOptionen optionen; // the empty member name, a fixed time: the same grid gives the same files
     // Tiles of open sea pack quickly and land tiles slowly, so each core takes the next tile in turn.
-    std::atomic<int> naechste{1};
-    const int kerne = int(std::max(1u, std::thread::hardware_concurrency()));
-    ParallelZeilen(std::min(kerne, KachelAnzahl), [&](int, int) {
-        for (int n; (n = naechste++) <= KachelAnzahl;) {
-            const std::string name = TopoArchivName(kaKl, n);
-            std::vector<int16_t> zellen = TopoKlKachel(kl, n);
-            if (std::any_of(zellen.begin(), zellen.end(), [](int16_t c) { return IstLandwert(c); }))
-                ++mitLand;
-            LhaArchivSchreiben(name, reinterpret_cast<const uint8_t*>(zellen.data()), KlKachelBytes,
-                               optionen);
-        }
+    ParallelJe(1, KachelAnzahl + 1, [&](int n) {
+        const std::string name = TopoArchivName(kaKl, n);
+        std::vector<int16_t> zellen = TopoKlKachel(kl, n);
+        if (std::any_of(zellen.begin(), zellen.end(), [](int16_t c) { return IstLandwert(c); })) ++mitLand;
+        LhaArchivSchreiben(name, reinterpret_cast<const uint8_t*>(zellen.data()), KlKachelBytes, optionen);
     });
     return mitLand;
 }

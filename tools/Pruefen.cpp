@@ -29,7 +29,6 @@
 #include <filesystem>
 #include <mutex>
 #include <set>
-#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -105,15 +104,10 @@ std::vector<std::string> DatenPruefen(const std::string& data) {
         double Lon, Lat;
         TArt Art;
     };
-    const TOrt orte[] = {{"Sahara", 10.0, 25.0, oLand},
-                         {"mid-Pacific", -150.0, 0.0, oMeer},
-                         {"Dead Sea", 35.5, 31.5, oSenke},
-                         {"Caspian Sea", 51.0, 42.0, oSenke},
-                         {"Mount Everest", 86.93, 27.99, oHoch},
-                         {"Mariana Trench", 142.2, 11.35, oTief},
-                         {"Greenland", -40.0, 72.0, oLand},
-                         {"mid-Atlantic", -30.0, 30.0, oMeer},
-                         {"Lake Ladoga", 31.5, 61.0, oSeeSpiegel},
+    const TOrt orte[] = {{"Sahara", 10.0, 25.0, oLand},           {"mid-Pacific", -150.0, 0.0, oMeer},
+                         {"Caspian Sea", 51.0, 42.0, oSenke},     {"Mount Everest", 86.93, 27.99, oHoch},
+                         {"Mariana Trench", 142.2, 11.35, oTief}, {"Greenland", -40.0, 72.0, oLand},
+                         {"mid-Atlantic", -30.0, 30.0, oMeer},    {"Lake Ladoga", 31.5, 61.0, oSeeSpiegel},
                          {"Dead Sea", 35.5, 31.5, oTotesMeer}};
     for (const auto& o : orte) {
         int c = ar[zelle(o.Lon, o.Lat)];
@@ -329,19 +323,17 @@ std::vector<std::string> ArchivePruefen(const std::string& data) {
     std::vector<std::string> fehler;
     TFehlerListe melden{fehler, {}};
     TDatenordnerSetzen ordner(data);
-    std::atomic<int> naechste{1}, fehlend{0};
-    ParallelZeilen(int(std::max(1u, std::thread::hardware_concurrency())), [&](int, int) {
+    std::atomic<int> fehlend{0};
+    ParallelJe(1, KachelAnzahl + 1, [&](int n) {
         std::vector<uint8_t> m;
-        for (int n; (n = naechste++) <= KachelAnzahl;) {
-            bool land = false;
-            if (MitgliedLesen(TopoArchivName(kaKl, n), KlKachelBytes, m, melden, &fehlend)) {
-                const int16_t* z = reinterpret_cast<const int16_t*>(m.data());
-                land = std::any_of(z, z + KlKachelZellen, [](int16_t c) { return IstLandwert(c); });
-            }
-            MitgliedLesen(TopoArchivName(kaGr, n), GrKachelBytes, m, melden, &fehlend);
-            const std::string veg = VegArchivName(kaKl, n);
-            if (land || FileExists(veg)) MitgliedLesen(veg, VegKlKachelBytes, m, melden, &fehlend);
+        bool land = false;
+        if (MitgliedLesen(TopoArchivName(kaKl, n), KlKachelBytes, m, melden, &fehlend)) {
+            const int16_t* z = reinterpret_cast<const int16_t*>(m.data());
+            land = std::any_of(z, z + KlKachelZellen, [](int16_t c) { return IstLandwert(c); });
         }
+        MitgliedLesen(TopoArchivName(kaGr, n), GrKachelBytes, m, melden, &fehlend);
+        const std::string veg = VegArchivName(kaKl, n);
+        if (land || FileExists(veg)) MitgliedLesen(veg, VegKlKachelBytes, m, melden, &fehlend);
     });
     if (fehlend) fehler.push_back(std::to_string(fehlend) + " tile archives missing");
     return fehler;
@@ -416,31 +408,34 @@ std::vector<std::string> GrKachelnPruefen(const std::string& data, const std::st
     for (int r = 1; r <= KachelZeilen; ++r) {
         const TGitter<uint8_t> fein = FeinmaskeZeile(cache, r);
         std::vector<std::vector<int16_t>> zeile(KachelSpalten);
-        std::atomic<int> naechste{0};
-        ParallelZeilen(int(std::max(1u, std::thread::hardware_concurrency())), [&](int, int) {
+        ParallelJe(0, KachelSpalten, [&](int c) {
+            const int n = (r - 1) * KachelSpalten + c + 1;
             std::vector<uint8_t> m;
-            for (int c; (c = naechste++) < KachelSpalten;) {
-                const int n = (r - 1) * KachelSpalten + c + 1;
-                if (!MitgliedLesen(TopoArchivName(kaGr, n), GrKachelBytes, m, melden)) continue;
-                std::vector<int16_t>& k = zeile[std::size_t(c)];
-                k.resize(GrKachelZellen);
-                std::memcpy(k.data(), m.data(), GrKachelBytes);
-                TGitter<uint8_t> land(W, H);
-                for (int y = 0; y < H; ++y)
-                    for (int x = 0; x < W; ++x) {
-                        const int16_t z = k[std::size_t(y) * W + std::size_t(x)];
-                        const bool l = fein(c * W + x, y) != msOzean;
-                        land(x, y) = l;
-                        codes += z >= 10000 || z == -15000 || z < -17768;
-                        maske += l != IstLandwert(z);
-                    }
-                const TGitter<uint8_t> art = KuestenArt(land, false);
-                for (int i = 0; i < GrKachelZellen; ++i) {
-                    const int16_t z = k[std::size_t(i)];
-                    kueste += (art.Werte[std::size_t(i)] == kuLand && z >= 0 && z < KuestenHoehe) ||
-                              (art.Werte[std::size_t(i)] == kuMeer && z > -KuestenHoehe);
+            if (!MitgliedLesen(TopoArchivName(kaGr, n), GrKachelBytes, m, melden)) return;
+            std::vector<int16_t>& k = zeile[std::size_t(c)];
+            k.resize(GrKachelZellen);
+            std::memcpy(k.data(), m.data(), GrKachelBytes);
+            // Counted per tile and added once: the shared counters of every cell cost more than the
+            // check itself.
+            int nCodes = 0, nMaske = 0, nKueste = 0;
+            TGitter<uint8_t> land(W, H);
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) {
+                    const int16_t z = k[std::size_t(y) * W + std::size_t(x)];
+                    const bool l = fein(c * W + x, y) != msOzean;
+                    land(x, y) = l;
+                    nCodes += z >= 10000 || z == -15000 || z < -17768;
+                    nMaske += l != IstLandwert(z);
                 }
+            const TGitter<uint8_t> art = KuestenArt(land, false);
+            for (int i = 0; i < GrKachelZellen; ++i) {
+                const int16_t z = k[std::size_t(i)];
+                nKueste += (art.Werte[std::size_t(i)] == kuLand && z >= 0 && z < KuestenHoehe) ||
+                           (art.Werte[std::size_t(i)] == kuMeer && z > -KuestenHoehe);
             }
+            codes += nCodes;
+            maske += nMaske;
+            kueste += nKueste;
         });
         // The edges: between each tile and the one east of it, and the one above it.
         for (int c = 0; c < KachelSpalten; ++c) {
@@ -477,22 +472,21 @@ std::vector<std::string> VegKlKachelnPruefen(const std::string& data, const std:
     }
     TDatenordnerSetzen ordner(data);
     const TFarbBytes wasser = VegKlassenFarbe(vkWasser);
-    std::atomic<int> naechste{1}, landWasser{0};
-    ParallelZeilen(int(std::max(1u, std::thread::hardware_concurrency())), [&](int, int) {
+    std::atomic<int> landWasser{0};
+    ParallelJe(1, KachelAnzahl + 1, [&](int n) {
+        const std::string name = VegArchivName(kaKl, n);
         std::vector<uint8_t> m;
-        for (int n; (n = naechste++) <= KachelAnzahl;) {
-            const std::string name = VegArchivName(kaKl, n);
-            if (!KachelHatLand(maske, n)) continue;
-            if (!MitgliedLesen(name, VegKlKachelBytes, m, melden)) continue;
-            const TVegZelle* z = reinterpret_cast<const TVegZelle*>(m.data());
-            const int x0 = ((n - 1) % 36) * 300, y0 = ((n - 1) / 36) * 150;
-            for (int y = 0; y < 150; ++y)
-                for (int x = 0; x < 300; ++x) {
-                    const uint8_t s = maske(x0 + x, y0 + y);
-                    const bool istWasser = std::memcmp(&z[y * 300 + x].Vegetation, &wasser, 3) == 0;
-                    landWasser += s != msSee && s != msTeich && istWasser;
-                }
-        }
+        if (!KachelHatLand(maske, n) || !MitgliedLesen(name, VegKlKachelBytes, m, melden)) return;
+        const TVegZelle* z = reinterpret_cast<const TVegZelle*>(m.data());
+        const int x0 = ((n - 1) % 36) * 300, y0 = ((n - 1) / 36) * 150;
+        int kachel = 0;
+        for (int y = 0; y < 150; ++y)
+            for (int x = 0; x < 300; ++x) {
+                const uint8_t s = maske(x0 + x, y0 + y);
+                const bool istWasser = std::memcmp(&z[y * 300 + x].Vegetation, &wasser, 3) == 0;
+                kachel += s != msSee && s != msTeich && istWasser;
+            }
+        landWasser += kachel;
     });
     if (landWasser)
         fehler.push_back("2' vegetation tiles: " + std::to_string(landWasser) +

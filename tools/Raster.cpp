@@ -1,6 +1,7 @@
 #include "tools/Raster.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <thread>
 
@@ -29,4 +30,12 @@ void ParallelZeilen(int anzahl, const std::function<void(int von, int bis)>& fn)
         f.join();
     for (auto& e : fehler)
         if (e) std::rethrow_exception(e);
+}
+
+void ParallelJe(int von, int bis, const std::function<void(int i)>& fn) {
+    std::atomic<int> naechste{von};
+    ParallelZeilen(std::max(0, bis - von), [&](int, int) {
+        for (int i; (i = naechste++) < bis;)
+            fn(i);
+    });
 }

@@ -40,3 +40,8 @@ void NachbarnBesuchen(int breite, int hoehe, int x, int y, bool umbrechen, F fn)
 // Runs fn(von, bis) over [0, anzahl) split into contiguous blocks, one thread per block; every block
 // writes only its own rows, so no locks are needed. An exception of a block is passed on.
 void ParallelZeilen(int anzahl, const std::function<void(int von, int bis)>& fn);
+
+// Runs fn(i) for every i of [von, bis) on all cores, each core taking the next index when it is done
+// with its last, for items whose cost differs much (tiles of open sea against tiles of land). fn runs
+// on several threads at once; an exception is passed on.
+void ParallelJe(int von, int bis, const std::function<void(int i)>& fn);

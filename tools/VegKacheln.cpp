@@ -14,7 +14,6 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <thread>
 
 static_assert(std::endian::native == std::endian::little, "the tile members are little-endian images");
 
@@ -34,18 +33,12 @@ TGitter<int32_t> NaechsteZelle(const TGitter<uint8_t>& ziel) {
     while (!welle.empty()) {
         neu.clear();
         for (int32_t k : welle) {
-            const int x = k % b, y = k / b;
-            for (int j = -1; j <= 1; ++j) {
-                const int yy = y + j;
-                if (yy < 0 || yy >= h) continue;
-                for (int i = -1; i <= 1; ++i) {
-                    const int xx = ((x + i) % b + b) % b;
-                    int32_t& n = naechste(xx, yy);
-                    if (n >= 0) continue;
-                    n = naechste.Werte[std::size_t(k)];
-                    neu.push_back(yy * b + xx);
-                }
-            }
+            NachbarnBesuchen(b, h, k % b, k / b, true, [&](int xx, int yy) {
+                int32_t& n = naechste(xx, yy);
+                if (n >= 0) return;
+                n = naechste.Werte[std::size_t(k)];
+                neu.push_back(yy * b + xx);
+            });
         }
         std::swap(welle, neu);
     }
@@ -174,22 +167,18 @@ int VegKlKachelnSchreiben(const TGitter<int16_t>& ar, const TGitter<TVegZelle>& 
     TDatenordnerSetzen ordner(data);
     ForceDirectories(DataPfad + "Veg");
     const TVegKlQuelle q = VegKlQuelleBauen(ar, veg, maske, mitLand);
-    std::atomic<int> geschrieben{0}, naechste{1};
+    std::atomic<int> geschrieben{0};
     TLhaSchreibOptionen optionen;
-    const int kerne = int(std::max(1u, std::thread::hardware_concurrency()));
-    ParallelZeilen(std::min(kerne, KachelAnzahl), [&](int, int) {
-        for (int n; (n = naechste++) <= KachelAnzahl;) {
-            const std::string name = VegArchivName(kaKl, n);
-            if (!KachelHatLand(maske, n)) {
-                if (FileExists(name) && !DeleteFile(name))
-                    throw EInOutError("an archive of an earlier build cannot be removed", name);
-                continue;
-            }
-            const std::vector<TVegZelle> zellen = VegKlKachelBauen(q, n);
-            LhaArchivSchreiben(name, reinterpret_cast<const uint8_t*>(zellen.data()), VegKlKachelBytes,
-                               optionen);
-            ++geschrieben;
+    ParallelJe(1, KachelAnzahl + 1, [&](int n) {
+        const std::string name = VegArchivName(kaKl, n);
+        if (!KachelHatLand(maske, n)) {
+            if (FileExists(name) && !DeleteFile(name))
+                throw EInOutError("an archive of an earlier build cannot be removed", name);
+            return;
         }
+        const std::vector<TVegZelle> zellen = VegKlKachelBauen(q, n);
+        LhaArchivSchreiben(name, reinterpret_cast<const uint8_t*>(zellen.data()), VegKlKachelBytes, optionen);
+        ++geschrieben;
     });
     return geschrieben;
 }
