@@ -207,7 +207,7 @@ void Glaetten(TBerechnungThread& Thread, const TPixelGraphic& bild, double Fakto
                 return !Thread.Terminated();
             },
             art);
-        return fertig || H <= 0;
+        return (fertig || H <= 0) && !Thread.Terminated();
     };
     // A cancelled map is given up whole: smoothing ends after the row in which the cancel came, or
     // before the first pass, instead of keeping a large map's cancel waiting for minutes.

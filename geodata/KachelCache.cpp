@@ -44,16 +44,19 @@ TSpeicher& Speicher() {
 }
 
 // Gives up tiles until the cache holds at most what it keeps: first those no recent row has used,
-// the least recently used first; tiles in use only beyond the limit. Under the lock.
+// the least recently used first; tiles of rows to come only beyond the limit. A tile a reader still
+// holds stays: giving it up would free nothing, and the next row to ask for it would expand a second
+// copy. Under the lock.
 void Raeumen(TSpeicher& s) {
+    auto frei = [](const TEintrag* e) { return !e->Laedt && e->Daten.use_count() == 1; };
     while (s.Bytes > KachelCacheBehalten) {
         TEintrag* opfer = nullptr;
         for (TEintrag* e : s.Belegt)
-            if (!e->Laedt && e->Zuletzt + Nachlauf < s.Fertig && (!opfer || e->Zuletzt < opfer->Zuletzt))
+            if (frei(e) && e->Zuletzt + Nachlauf < s.Fertig && (!opfer || e->Zuletzt < opfer->Zuletzt))
                 opfer = e;
         if (!opfer && s.Bytes > s.Grenze)
             for (TEintrag* e : s.Belegt)
-                if (!e->Laedt && (!opfer || e->Zuletzt < opfer->Zuletzt)) opfer = e;
+                if (frei(e) && (!opfer || e->Zuletzt < opfer->Zuletzt)) opfer = e;
         if (!opfer) return;
         s.Bytes -= opfer->Bytes;
         opfer->Bytes = 0;

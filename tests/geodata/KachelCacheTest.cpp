@@ -243,26 +243,6 @@ TEST_F(TKachelCacheTest, TilesNoRecentRowUsedGoFirst) {
     EXPECT_EQ(KachelStatistik().Bytes, 3u * 90000u);
 }
 
-TEST_F(TKachelCacheTest, TilesInUseGoOnlyBeyondTheLimit) {
-    TDatenOrdner d;
-    GitterNachKachel();
-    KachelCacheBehalten = 0;
-    KachelCacheGrenzeSetzen(2 * 90000);
-    const int64_t start = KachelZeitBeginnen(10);
-    TKachelLeser l;
-    l.ZeitSetzen(start);
-    for (int32_t i = 1; i <= 4; ++i) {
-        l.Holen(kaKl, i, 2);
-        // A tile that the cache gave up stays readable for the thread that holds it.
-        EXPECT_EQ(l.HoeheInKachel(kaKl, 75, 150), 36 + i);
-    }
-    EXPECT_EQ(KachelStatistik().Bytes, 2u * 90000u);
-    l.Holen(kaKl, 1, 2);
-    EXPECT_EQ(l.HoeheInKachel(kaKl, 75, 150), 37);
-    EXPECT_EQ(KachelStatistik().Ladungen, 4u);
-    l.Loslassen();
-}
-
 // Threads that need the same tile at once: one expands it, the others wait for it.
 TEST_F(TKachelCacheTest, ManyThreadsOneExpansion) {
     TDatenOrdner d;
@@ -287,6 +267,35 @@ TEST_F(TKachelCacheTest, ManyThreadsOneExpansion) {
     EXPECT_EQ(st.Ladungen, 36u);
     EXPECT_EQ(st.GrLadungen, 36u);
     EXPECT_EQ(st.Wiederholungen, 0u);
+}
+
+// Beyond the limit, a tile that a reader still holds is not given up: that would free nothing, and
+// the next reader of it would expand it a second time. Once the readers let go, the cache shrinks to
+// the limit again.
+TEST_F(TKachelCacheTest, HeldTilesStayBeyondTheLimit) {
+    TDatenOrdner d;
+    GitterNachKachel();
+    KachelCacheBehalten = 0;
+    KachelCacheGrenzeSetzen(2 * 90000);
+    const int64_t start = KachelZeitBeginnen(10);
+    TKachelLeser a, b;
+    a.ZeitSetzen(start);
+    b.ZeitSetzen(start);
+    for (int32_t i = 1; i <= 4; ++i) {
+        a.Holen(kaKl, i, 2);
+        EXPECT_EQ(a.HoeheInKachel(kaKl, 75, 150), 36 + i);
+    }
+    EXPECT_EQ(KachelStatistik().Bytes, 4u * 90000u);
+    b.Holen(kaKl, 1, 2);
+    EXPECT_EQ(b.HoeheInKachel(kaKl, 75, 150), 37);
+    EXPECT_EQ(KachelStatistik().Ladungen, 4u);
+    EXPECT_EQ(KachelStatistik().Wiederholungen, 0u);
+    a.Loslassen();
+    b.Loslassen();
+    b.Holen(kaKl, 5, 2);
+    EXPECT_EQ(b.HoeheInKachel(kaKl, 75, 150), 41);
+    EXPECT_LE(KachelStatistik().Bytes, 2u * 90000u);
+    b.Loslassen();
 }
 
 } // namespace
