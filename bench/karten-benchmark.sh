@@ -82,9 +82,7 @@ for obl in plate-4000-high europe-4000-high plate-20000-medium plate-20000-high 
     alle="$("$RENDER" "$WORK/$obl.OBL" "$WORK/$obl.ppm")"
     [ "$(sha256sum "$WORK/$obl.ppm" | cut -c1-16)" = "$hash" ] || hash="$hash !"
     rm -f "$WORK/$obl.ppm"
-    start=$(date +%s.%N)
     tif="$("$RENDER" "$WORK/$obl.OBL" "$WORK/$obl.tif")"
-    ende=$(date +%s.%N)
     rm -f "$WORK/$obl.tif"
     size="$(sed -n '1s/.*: \([0-9]* x [0-9]*\) pixels.*/\1/p' <<<"$alle" | tr -d ' ')"
     s1="$(wert computation "$eins")"
@@ -93,11 +91,7 @@ for obl in plate-4000-high europe-4000-high plate-20000-medium plate-20000-high 
     pn="$(wert "terrain pass" "$alle")"
     peak="$(sed -n 's/^peak memory: \(.*\)$/\1/p' <<<"$alle")"
     kacheln="$(sed -n 's/^tiles: \([0-9]*\) expanded, \([0-9]*\) of them again.*/\1 (\2)/p' <<<"$alle")"
-    # The renderer's own figure for the writing when it gives one, else the run's wall time beyond
-    # its computation (which includes loading the data folder).
     schreiben="$(wert writing "$tif")"
-    [ -n "$schreiben" ] || schreiben="$(awk -v a="$start" -v b="$ende" -v c="$(wert computation "$tif")" \
-        'BEGIN { printf "%.3f", b - a - c }')"
     printf '%-20s %-12s %10s %10s %6sx %10s %10s %6sx %10s %11s %8s  %s\n' "$obl" "$size" "$s1" "$sn" \
         "$(verhaeltnis "$s1" "$sn")" "$p1" "$pn" "$(verhaeltnis "$p1" "$pn")" "$kacheln" "$peak" "$schreiben" \
         "$hash"

@@ -21,7 +21,6 @@ struct TEintrag {
     bool Laedt = false;
     int64_t Zuletzt = 0; // the latest row time that used it
     uint64_t Pass = 0;   // the pass that last expanded it
-    std::size_t Bytes = 0;
 };
 
 // Key: resolution, real tile number, orientation.
@@ -58,8 +57,7 @@ void Raeumen(TSpeicher& s) {
             for (TEintrag* e : s.Belegt)
                 if (frei(e) && (!opfer || e->Zuletzt < opfer->Zuletzt)) opfer = e;
         if (!opfer) return;
-        s.Bytes -= opfer->Bytes;
-        opfer->Bytes = 0;
+        s.Bytes -= opfer->Daten->Bytes();
         opfer->Daten.reset();
         s.Belegt.erase(std::find(s.Belegt.begin(), s.Belegt.end(), opfer));
     }
@@ -150,8 +148,7 @@ std::shared_ptr<const TKachelDaten> Anfordern(TKachelAufloesung r, int32_t spalt
     }
     lock.lock();
     if (!e.Daten) s.Belegt.push_back(&e);
-    s.Bytes = s.Bytes - e.Bytes + neu->Bytes();
-    e.Bytes = neu->Bytes();
+    s.Bytes = s.Bytes - (e.Daten ? e.Daten->Bytes() : 0) + neu->Bytes();
     e.Daten = neu;
     e.Laedt = false;
     e.Zuletzt = std::max(e.Zuletzt, zeit);
@@ -180,10 +177,8 @@ std::size_t TKachelDaten::Bytes() const {
 void KachelCacheLeeren() {
     TSpeicher& s = Speicher();
     const std::lock_guard<std::mutex> lock(s.Sperre);
-    for (TEintrag* e : s.Belegt) {
+    for (TEintrag* e : s.Belegt)
         e->Daten.reset();
-        e->Bytes = 0;
-    }
     s.Belegt.clear();
     s.Bytes = 0;
 }
